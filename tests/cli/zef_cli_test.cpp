@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// End-to-end tests of the zef program itself.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+// Runs zef with `args` (shell words); standard error is dropped unless asked for.
+Result Zef(const std::string& args, bool with_stderr = false) {
+  std::string command = std::string(ZEF_BIN_DIR) + "/zef " + args + (with_stderr ? " 2>&1" : " 2>/dev/null");
+  Result r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+  int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(ZefCli, ModelsJsonListsTheShippedCatalogue) {
+  Result r = Zef("models --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  nlohmann::json models = nlohmann::json::parse(r.out);
+  ASSERT_EQ(models.size(), 3u);
+  EXPECT_EQ(models[0]["name"], "MODEL1");
+  EXPECT_EQ(models[0]["label"], "3 LINES");
+  EXPECT_EQ(models[0]["current"], true);
+  EXPECT_EQ(models[1]["version_hi"], 0);
+  EXPECT_EQ(models[1]["version_lo"], 9);
+  EXPECT_EQ(models[2]["label"], "7 LINES");
+  EXPECT_TRUE(models[2]["width_table"].is_null());
+  for (const char* key : {"index", "display_width", "display_lines", "one_byte_dot", "two_byte_dot", "vbr",
+                          "wm_drm"}) {
+    EXPECT_TRUE(models[0].contains(key)) << key;
+  }
+}
+
+TEST(ZefCli, GlobalOptionsChooseModelCatalogueAndCodePage) {
+  nlohmann::json models = nlohmann::json::parse(Zef("--model model2 models --json").out);
+  EXPECT_EQ(models[1]["current"], true);
+  EXPECT_EQ(models[0]["current"], false);
+
+  EXPECT_EQ(Zef("--model NOSUCH models").status, 2);
+  EXPECT_EQ(Zef("--codepage NOSUCH models").status, 2);
+  EXPECT_EQ(Zef("models --no-such-flag").status, 2);
+  EXPECT_EQ(Zef("--catalogue /nonexistent/PlayerInfos.ini models").status, 1);
+
+  zef::test::TempDir dir;
+  std::string ini = dir.Write("my.ini", "[X1]\nName=X1 custom\nHiVersion=2\nLoVersion=0\n");
+  models = nlohmann::json::parse(Zef("--catalogue " + ini + " models --json").out);
+  ASSERT_EQ(models.size(), 1u);
+  EXPECT_EQ(models[0]["name"], "X1 custom");
+}
+
+TEST(ZefCli, ParseShowsTheRecordsOfADemoText) {
+  std::string demo = std::string(ZEF_SOURCE_DIR) + "/data/demo/arirang.txt";
+  Result r = Zef("--model MODEL2 parse --json --duration 2400 " + demo);
+  ASSERT_EQ(r.status, 0) << r.out;
+  nlohmann::json out = nlohmann::json::parse(r.out);
+  EXPECT_EQ(out["format"], "fixed-row");
+  ASSERT_GE(out["records"].size(), 4u);
+  // CP949 text comes out as UTF-8: the first line begins with "아리랑".
+  EXPECT_EQ(out["records"][0]["text"].get<std::string>().rfind("\xEC\x95\x84\xEB\xA6\xAC\xEB\x9E\x91", 0), 0u);
+  EXPECT_EQ(out["records"][0]["time_cs"], 50);
+
+  zef::test::TempDir dir;
+  EXPECT_EQ(Zef("parse " + dir.Write("empty.txt", "")).status, 1);
+  EXPECT_EQ(Zef("parse " + dir.Path("missing.txt")).status, 1);
+}
+
+}  // namespace
