@@ -8,10 +8,10 @@
 namespace {
 
 std::string FullText() {
-  // Mixed Latin and Hangul lines long enough to wrap once or twice.
-  static const std::string latin = "Twinkle twinkle little star, how I wonder what you are";
-  static const std::string hangul = "\xBE\xC6\xB8\xAE\xB6\xFB \xBE\xC6\xB8\xAE\xB6\xFB \xBE\xC6\xB6\xF3\xB8\xAE\xBF\xE4 "
-                                    "\xBE\xC6\xB8\xAE\xB6\xFB \xB0\xED\xB0\xB3\xB7\xCE";
+  // Mixed Latin and Hangul lines that each fill most of one 128-dot row, so
+  // that all 2,048 lines become records (the record limit is not reached).
+  static const std::string latin = "Twinkle star";
+  static const std::string hangul = "\xBE\xC6\xB8\xAE\xB6\xFB \xBE\xC6\xB8\xAE\xB6\xFB";
   std::string text;
   char tag[16];
   for (int i = 0; i < 2048; ++i) {
