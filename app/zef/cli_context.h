@@ -40,6 +40,7 @@ struct Command {
 
 // Each command file adds its subcommands here.
 std::vector<Command> AddModelsCommands(CLI::App& app, Context& context);
+std::vector<Command> AddLyricsCommands(CLI::App& app, Context& context);
 
 // Narrow ANSI text as UTF-8 for the terminal and JSON.
 std::string Utf8(std::string_view ansi);

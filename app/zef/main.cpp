@@ -2,6 +2,8 @@
 // zef: the command-line front end over the lyrics engine.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -71,8 +73,11 @@ int main(int argc, char** argv) {
   app.add_option("--codepage", opts.codepage, "ANSI code page of narrow text")->capture_default_str();
   app.add_option("--service", opts.service, "lyrics service HOST[:PORT]");
 
+  // Every block gets fresh random key bytes.
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+
   std::vector<Command> commands;
-  for (auto add : {AddModelsCommands}) {
+  for (auto add : {AddModelsCommands, AddLyricsCommands}) {
     for (Command& c : add(app, context)) commands.push_back(std::move(c));
   }
 

@@ -82,3 +82,41 @@ TEST(ZefCli, ParseShowsTheRecordsOfADemoText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZefCli, MarkTextShowAndDeleteAnMp3File) {
+  zef::test::TempDir dir;
+  std::string song = dir.Write("song.mp3", std::string(4000, '\x55'));
+  std::string lyrics = dir.Write("lyrics.txt", "[00:01:50]first line\r\n[00:02:00]second line\r\n");
+  Result r = Zef("--model MODEL2 mark-text " + song + " " + lyrics);
+  ASSERT_EQ(r.status, 0) << r.out;
+
+  r = Zef("show --json " + song);
+  ASSERT_EQ(r.status, 0) << r.out;
+  nlohmann::json shown = nlohmann::json::parse(r.out);
+  EXPECT_EQ(shown["marking_state"], 100);
+  EXPECT_EQ(shown["model"], "MODEL2");
+  EXPECT_EQ(shown["form"], "plain");
+  EXPECT_EQ(shown["format"], "fixed-row");
+  EXPECT_EQ(shown["record_count"], 2);
+  EXPECT_EQ(shown["records"][0]["time_cs"], 150);
+  EXPECT_EQ(shown["records"][0]["text"], "first line");
+  EXPECT_EQ(shown["records"][1]["kind"], "line");
+  for (const char* key : {"version_hi", "version_lo", "key_bytes", "key", "bit_rate_kbps", "display_width",
+                          "display_lines", "path"}) {
+    EXPECT_TRUE(shown.contains(key)) << key;
+  }
+
+  r = Zef("delete " + song + " " + dir.Path("missing.mp3"), true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("1/2 file(s) unmarked."), std::string::npos) << r.out;
+  r = Zef("show --json " + song);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(nlohmann::json::parse(r.out)["marking_state"], 5);
+
+  EXPECT_EQ(Zef("mark-text " + song + " " + dir.Write("empty.txt", "")).status, 1);
+  EXPECT_EQ(Zef("mark-text " + dir.Write("x.flac", "abc") + " " + lyrics).status, 1);
+}
+
+}  // namespace

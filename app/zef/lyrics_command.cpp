@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zef mark-text, zef show, zef delete: a file's lyrics block.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "cli_context.h"
+#include "lyrics/model_catalogue.h"
+#include "marking/text_marking.h"
+#include "platform/file_extension.h"
+#include "zef/block_decoder.h"
+#include "zef/mp3_lyrics.h"
+
+namespace zef::cli {
+
+namespace {
+
+// What a marking result code means, for the line that names a failed file.
+std::string CodeText(int code) {
+  switch (code) {
+    case kNoLyricLines:
+      return "UnKnown Error! (the lyrics text has no line)";
+    case kWriteCannotOpen:
+      return "UnKnown Error! (the file cannot be opened or read, or the copy cannot be created)";
+    case kWriteFailed:
+      return "UnKnown Error! (writing the file failed; it is unchanged)";
+    case kWriteWmaFailed:
+      return "UnKnown Error! (the WMA lyrics attribute cannot be written)";
+    case kWriteTagNotRewritable:
+      return "UnKnown Error! (the file's ID3v2 tag is of a version or kind that cannot be rewritten safely)";
+    case kWriteReadOnly:
+      return "UnKnown Error! (the read-only file cannot be made writable)";
+    default:
+      return "UnKnown Error! (code " + std::to_string(code) + ")";
+  }
+}
+
+bool IsMp3(const std::string& path) { return HasExtension(path, "mp3"); }
+
+int RunMarkText(const std::string& path, const std::string& lyrics_path) {
+  if (!IsMp3(path)) {
+    std::fprintf(stderr, "%s: only MP3 files can be marked by this version\n", path.c_str());
+    return kExitFailure;
+  }
+  std::string text;
+  if (!ReadInput(lyrics_path, text)) {
+    std::fprintf(stderr, "%s: cannot be read\n", lyrics_path.c_str());
+    return kExitFailure;
+  }
+  int code = MarkWithText(path, text, "");
+  if (code != kWriteOk) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), CodeText(code).c_str());
+    return kExitFailure;
+  }
+  std::printf("%s: marked for %s\n", path.c_str(), Utf8(CurrentModelParams().name).c_str());
+  return kExitOk;
+}
+
+int RunShow(const std::string& path, bool json) {
+  nlohmann::json out = {{"path", path}};
+  if (!IsMp3(path)) {
+    std::fprintf(stderr, "%s: only MP3 files can be read by this version\n", path.c_str());
+    return kExitFailure;
+  }
+  Mp3TagBlock found = ReadMp3Block(path);
+  DecodeStatus status = DecodeStatus::kOk;
+  std::optional<DecodedBlock> block;
+  int state = found.state;
+  if (state == 0) {
+    state = BlockMarkingState(found.block, BlockForm::kPlain, Catalogue());
+    block = DecodeBlock(found.block, BlockForm::kPlain, Catalogue(), AnsiCodePage(), &status);
+  }
+  out["marking_state"] = state;
+  if (!block) {
+    const char* why = state == kStateCannotOpen      ? "cannot be opened"
+                      : state == kStateNoTag         ? "has no ID3v2 tag"
+                      : state == kStateNoBlock       ? "has no lyrics"
+                      : status == DecodeStatus::kUnknownModel ? "has lyrics for no model of the catalogue"
+                                                              : "has a damaged lyrics block";
+    if (json) std::cout << out.dump(2) << '\n';
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), why);
+    return kExitFailure;
+  }
+  const DecodedBlock& b = *block;
+  if (json) {
+    nlohmann::json records = nlohmann::json::array();
+    for (const DecodedRecord& r : b.records) {
+      records.push_back({{"kind", r.kind == kLineStart ? "line" : "continuation"},
+                         {"time_cs", r.time_cs},
+                         {"text", Utf8(r.text)}});
+    }
+    out.update({{"model", Utf8(b.model_name)},
+                {"version_hi", b.version_hi},
+                {"version_lo", b.version_lo},
+                {"form", b.form == BlockForm::kPlain ? "plain" : "high-bit"},
+                {"format", b.IsFixedRow() ? "fixed-row" : "variable-row"},
+                {"key_bytes", {b.key_bytes.a, b.key_bytes.b, b.key_bytes.c}},
+                {"key", b.key},
+                {"record_count", b.record_count},
+                {"bit_rate_kbps", b.bit_rate_kbps},
+                {"display_width", b.display_width},
+                {"display_lines", b.display_lines},
+                {"records", records}});
+    std::cout << out.dump(2) << '\n';
+    return kExitOk;
+  }
+  std::printf("%s: %s lyrics for %s (v%d.%d, %s), %d record(s), %d kbit/s, %d dots x %d lines%s\n",
+              path.c_str(), b.form == BlockForm::kPlain ? "plain" : "high-bit", Utf8(b.model_name).c_str(),
+              b.version_hi, b.version_lo, b.IsFixedRow() ? "fixed rows" : "variable rows", b.record_count,
+              b.bit_rate_kbps, b.display_width, b.display_lines,
+              state == kStateMarked ? "" : " (the catalogue's model has another version)");
+  for (const DecodedRecord& r : b.records) {
+    int t = r.time_cs < 0 ? 0 : r.time_cs;
+    std::printf("%s[%02d:%02d:%02d] %s\n", r.kind == kLineStart ? "" : "  ", t / 6000, t / 100 % 60, t % 100,
+                Utf8(r.text).c_str());
+  }
+  return kExitOk;
+}
+
+int RunDelete(const std::vector<std::string>& paths) {
+  int failed = 0;
+  for (const std::string& path : paths) {
+    if (DeleteLyrics(path)) {
+      std::printf("%s: lyrics deleted\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "%s: no lyrics deleted (none found, or the file cannot be changed)\n", path.c_str());
+      ++failed;
+    }
+  }
+  std::printf("%zu/%zu file(s) unmarked.\n", paths.size() - static_cast<size_t>(failed), paths.size());
+  return failed == 0 ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+std::vector<Command> AddLyricsCommands(CLI::App& app, Context&) {
+  struct Args {
+    std::string file;
+    std::string lyrics;
+    bool json = false;
+    std::vector<std::string> files;
+  };
+  auto args = std::make_shared<Args>();
+  CLI::App* mark = app.add_subcommand("mark-text", "mark a file from synced lyrics text (\"-\": standard input)");
+  mark->add_option("FILE", args->file, "music file")->required();
+  mark->add_option("LYRICS", args->lyrics, "synced lyrics text file")->required();
+
+  CLI::App* show = app.add_subcommand("show", "the decoded lyrics block of a file");
+  show->add_flag("--json", args->json, "print JSON");
+  show->add_option("FILE", args->file, "music file")->required();
+
+  CLI::App* del = app.add_subcommand("delete", "delete the lyrics of files");
+  del->add_option("FILE", args->files, "music files")->required();
+
+  return {{mark, [args] { return RunMarkText(args->file, args->lyrics); }},
+          {show, [args] { return RunShow(args->file, args->json); }},
+          {del, [args] { return RunDelete(args->files); }}};
+}
+
+}  // namespace zef::cli

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace zef {
+
+// Every change to a music file's bytes goes through here. Two kinds of
+// change exist:
+// - WriteInPlace: overwrite bytes that already exist (only ever inside an
+//   existing tag), flushed to the disk before returning;
+// - Replace: the whole file becomes `head` followed by the file's own bytes
+//   from `tail_from` on. The new file is written beside the old one under a
+//   temporary name, flushed, given the old file's mode and owner, and renamed
+//   over it, so the music file is at every moment either the old or the new
+//   one, never a mixture. A symbolic link is followed: its target is
+//   replaced, the link stays.
+// WriteCopy writes the same new content to a file that must not exist yet
+// and leaves the music file untouched.
+//
+// A read-only file is made writable only for an in-place write and gets its
+// whole original mode back afterwards, also when the write fails. (A
+// replacement needs no such change: the new file simply gets the old mode.)
+class MusicFileIo {
+ public:
+  enum class Status {
+    kOk,
+    kCannotOpen,       // the file (or its copy) cannot be opened, created or read
+    kWriteFailed,      // writing, flushing or renaming failed
+    kReadOnlyFailed,   // the read-only file could not be made writable
+    kOutOfRange,       // the region or the tail lies past the end of the file
+  };
+
+  static Status WriteInPlace(const std::string& path, uint64_t offset, std::span<const uint8_t> bytes);
+  static Status Replace(const std::string& path, std::span<const uint8_t> head, uint64_t tail_from);
+  static Status WriteCopy(const std::string& path, const std::string& copy_path,
+                          std::span<const uint8_t> head, uint64_t tail_from);
+
+  // Test hook: make the n-th mutating step from now on fail (1 = the next
+  // one), as a crash or a full disk would; 0 turns it off. Steps are: creating
+  // a file, each write call, each flush, each mode or owner change, the
+  // rename. StepsTaken counts the steps since the last call of FailAtStep.
+  static void FailAtStep(int n);
+  static int StepsTaken();
+};
+
+}  // namespace zef

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lyrics/line_record.h"
+#include "zef/id3v2_tag.h"
+
+namespace zef {
+
+// Result codes of the MP3 and WMA lyrics writer.
+inline constexpr int kWriteOk = 0;
+// The file cannot be opened or read, the copy cannot be created (or exists
+// already), or the file is shorter than its own tag claims.
+inline constexpr int kWriteCannotOpen = 11;
+// Writing the tag or the rest of the file failed; the file is unchanged.
+inline constexpr int kWriteFailed = 16;
+// WMA: the attribute cannot be written.
+inline constexpr int kWriteWmaFailed = 17;
+// The file's ID3v2 tag is of a kind whose frames cannot be rewritten safely
+// (version 2, or unsynchronised as a whole); the file is unchanged.
+inline constexpr int kWriteTagNotRewritable = 18;
+// The read-only file could not be made writable.
+inline constexpr int kWriteReadOnly = 19;
+
+// Padding that a new or grown tag gets after its frames.
+inline constexpr size_t kNewTagPadding = 1024;
+
+// Embeds `block` (plain form) as the lyrics frame of the file's ID3v2 tag.
+// Every lyrics frame of the tag is replaced by the new one; without one the
+// frame is added after the other frames; a file without a tag gets a new
+// version 3 tag. When the new frames fit the old tag they are written in
+// place, otherwise the file is rewritten with a grown tag (1024 bytes of
+// padding). Every other frame keeps its bytes, and frames after a frame with
+// a broken size are kept as they are behind the new frame. A non-empty
+// `copy_path` different from `path` names a new file to write instead; it
+// must not exist.
+int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path);
+
+// Encodes the records (plain form, process-wide model and bit rate) and
+// embeds the block: MP3 files as above, WMA files through the WMA writer.
+int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes,
+                      int count, const std::string& copy_path);
+
+// Writes `tag` (its size field set from its length here) to the file:
+// old_tag_size -1 writes it in place over the old tag of the same size;
+// otherwise the file becomes the tag followed by everything after the old
+// tag (old_tag_size + 10 bytes in; 0 for a file without a tag).
+int WriteTag(const std::string& path, std::vector<uint8_t>& tag, int64_t old_tag_size,
+             const std::string& copy_path);
+
+// Removes the first lyrics frame of an MP3 file's tag: the frames after it
+// move up and the tag ends in that many more zero bytes; the tag and the
+// file keep their sizes. True when a frame was found and removed.
+bool RemoveLyricsMp3(const std::string& path);
+// The lyrics removal for any supported file.
+bool RemoveLyrics(const std::string& path);
+
+// What an MP3 file's tag holds.
+struct Mp3TagBlock {
+  int state = 0;               // 2 cannot open, 3 no tag, 5 no lyrics frame, 0 block found
+  std::vector<uint8_t> block;  // the lyrics frame's block
+};
+Mp3TagBlock ReadMp3Block(const std::string& path);
+
+}  // namespace zef

@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "zef/mp3_lyrics.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/music_file_io.h"
+#include "support/id3_builder.h"
+#include "support/temp_dir.h"
+#include "zef/block_decoder.h"
+#include "zef/block_encoder.h"
+
+namespace zef {
+namespace {
+
+using test::Append;
+using test::Bytes;
+using test::Id3Frame;
+using test::Id3Tag;
+
+Bytes Block(int lines, const std::string& model = "MODEL1") {
+  std::vector<LineRecord> records;
+  int32_t bytes = 0;
+  for (int i = 0; i < lines; ++i) {
+    records.push_back(MakeVariableRecord(8, 100 * i, u"line of lyrics"));
+    bytes += static_cast<int32_t>(records.back().size());
+  }
+  BlockParams p;
+  p.model_name = model;
+  p.version_hi = 1;
+  p.version_lo = 2;
+  return EncodePlainBlock(records, bytes, p, BlockKey{0x41, 0x9C, 0x77});
+}
+
+class Mp3LyricsTest : public ::testing::Test {
+ protected:
+  std::string Put(const Bytes& bytes, const std::string& name = "song.mp3") {
+    return dir.Write(name, std::string(bytes.begin(), bytes.end()));
+  }
+  Bytes Get(const std::string& name = "song.mp3") {
+    std::string s = dir.Read(name);
+    return Bytes(s.begin(), s.end());
+  }
+  // The frames and audio of the file as the lyrics writer sees them.
+  Bytes AreaOf(const Bytes& file) {
+    uint32_t size = Id3v2TagSize(file);
+    return Bytes(file.begin() + 10, file.begin() + 10 + size);
+  }
+  test::TempDir dir;
+  const Bytes audio = test::FakeAudio(3000);
+};
+
+TEST_F(Mp3LyricsTest, FileWithoutTagGetsANewTagInFront) {
+  const Bytes block = Block(3);
+  std::string path = Put(audio);
+  ASSERT_EQ(WriteBlockMp3(path, block, ""), kWriteOk);
+  Bytes file = Get();
+  const size_t n = block.size();
+  ASSERT_EQ(file.size(), audio.size() + n + 1050);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 6), (Bytes{'I', 'D', '3', 3, 0, 0}));
+  EXPECT_EQ(Id3v2TagSize(file), n + 1040);
+  EXPECT_EQ(Bytes(file.begin() + 10, file.begin() + 26 + n), MakeLyricsFrame(block));
+  EXPECT_EQ(Bytes(file.begin() + 26 + n, file.begin() + 1050 + n), Bytes(1024, 0));
+  EXPECT_EQ(Bytes(file.begin() + 1050 + n, file.end()), audio);
+  auto found = ReadMp3Block(path);
+  EXPECT_EQ(found.block, block);
+}
+
+TEST_F(Mp3LyricsTest, MarkingTwiceRemovesThenWritesInPlace) {
+  std::string path = Put(audio);
+  ASSERT_EQ(WriteBlockMp3(path, Block(3), ""), kWriteOk);
+  const size_t first_size = Get().size();
+  ASSERT_TRUE(RemoveLyrics(path));
+  EXPECT_EQ(Get().size(), first_size);
+  EXPECT_EQ(ReadMp3Block(path).state, kStateNoBlock);
+  const Bytes second = Block(4);
+  ASSERT_EQ(WriteBlockMp3(path, second, ""), kWriteOk);
+  Bytes file = Get();
+  EXPECT_EQ(file.size(), first_size);  // the padding took it
+  EXPECT_EQ(ReadMp3Block(path).block, second);
+  EXPECT_EQ(Bytes(file.end() - static_cast<std::ptrdiff_t>(audio.size()), file.end()), audio);
+}
+
+TEST_F(Mp3LyricsTest, EveryLyricsFrameIsReplacedAndOtherFramesKeepTheirBytes) {
+  const Bytes title = Id3Frame("TIT2", test::TextFrameData("Song"));
+  const Bytes picture = Id3Frame("APIC", Bytes(300, 0x5A));
+  Bytes area = title;
+  Append(area, MakeLyricsFrame(Block(1, "OLD")));
+  Append(area, picture);
+  Append(area, MakeLyricsFrame(Block(2, "OLD")));
+  Bytes file = Id3Tag(area, 0);
+  Append(file, audio);
+  std::string path = Put(file);
+
+  const Bytes block = Block(5);
+  ASSERT_EQ(WriteBlockMp3(path, block, ""), kWriteOk);
+  Bytes expected_area = title;
+  Append(expected_area, MakeLyricsFrame(block));
+  Append(expected_area, picture);
+  Append(expected_area, MakeLyricsFrame(block));
+  Bytes now = Get();
+  Bytes got_area = AreaOf(now);
+  ASSERT_EQ(got_area.size(), expected_area.size() + 1024);  // it had to grow
+  EXPECT_EQ(Bytes(got_area.begin(), got_area.begin() + static_cast<std::ptrdiff_t>(expected_area.size())),
+            expected_area);
+  EXPECT_EQ(Bytes(now.end() - static_cast<std::ptrdiff_t>(audio.size()), now.end()), audio);
+}
+
+TEST_F(Mp3LyricsTest, NewFramesThatFitAreWrittenInPlace) {
+  const Bytes title = Id3Frame("TIT2", test::TextFrameData("Song"));
+  Bytes file = Id3Tag(title, 2000);
+  Append(file, audio);
+  std::string path = Put(file);
+  const Bytes block = Block(2);
+  ASSERT_EQ(WriteBlockMp3(path, block, ""), kWriteOk);
+  Bytes now = Get();
+  ASSERT_EQ(now.size(), file.size());
+  Bytes expected = title;
+  Append(expected, MakeLyricsFrame(block));
+  expected.resize(AreaOf(file).size(), 0);
+  EXPECT_EQ(AreaOf(now), expected);
+}
+
+TEST_F(Mp3LyricsTest, Version4TagsKeepEveryFrameAfterALargeOne) {
+  Bytes area = Id3Frame("APIC", Bytes(200, 0xC3), 4);
+  Append(area, Id3Frame("TIT2", test::TextFrameData("Kept"), 4));
+  Bytes file = Id3Tag(area, 10, 4);
+  Append(file, audio);
+  std::string path = Put(file);
+  const Bytes block = Block(2);
+  ASSERT_EQ(WriteBlockMp3(path, block, ""), kWriteOk);
+  Bytes expected = area;
+  Append(expected, MakeLyricsFrame(block, 4));
+  Bytes now_area = AreaOf(Get());
+  EXPECT_EQ(Bytes(now_area.begin(), now_area.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+  EXPECT_EQ(ReadMp3Block(path).block, block);
+  ASSERT_TRUE(RemoveLyrics(path));
+  now_area = AreaOf(Get());
+  EXPECT_EQ(Bytes(now_area.begin(), now_area.begin() + static_cast<std::ptrdiff_t>(area.size())), area);
+}
+
+TEST_F(Mp3LyricsTest, BytesAfterABrokenFrameAreKept) {
+  Bytes area = Id3Frame("TIT2", test::TextFrameData("ok"));
+  const Bytes rest = {'T', 'A', 'L', 'B', 0, 0, 9, 0, 0, 0, 'a', 'l', 'b'};  // claims 2304 bytes
+  Append(area, rest);
+  Bytes file = Id3Tag(area, 0);
+  Append(file, audio);
+  std::string path = Put(file);
+  const Bytes block = Block(1);
+  ASSERT_EQ(WriteBlockMp3(path, block, ""), kWriteOk);
+  Bytes expected = Id3Frame("TIT2", test::TextFrameData("ok"));
+  Append(expected, MakeLyricsFrame(block));
+  Append(expected, rest);
+  Bytes now_area = AreaOf(Get());
+  EXPECT_EQ(Bytes(now_area.begin(), now_area.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+}
+
+TEST_F(Mp3LyricsTest, RefusalsLeaveTheFileAlone) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    int code;
+  };
+  Bytes v2 = Id3Tag(Bytes{'T', 'T', '2', 0, 0, 2, 0, 'x'}, 20, 2);
+  Append(v2, audio);
+  Bytes unsync = Id3Tag(Id3Frame("TIT2", test::TextFrameData("x")), 20, 3, 0x80);
+  Append(unsync, audio);
+  Bytes too_long = Id3Tag(Bytes(100, 0), 0);
+  too_long[8] = 0x7F;  // claims about 16 KB in a file of 3 KB
+  Append(too_long, audio);
+  std::vector<Case> cases = {{"version 2 tag", v2, kWriteTagNotRewritable},
+                             {"unsynchronised tag", unsync, kWriteTagNotRewritable},
+                             {"tag longer than the file", too_long, kWriteCannotOpen}};
+  for (const Case& c : cases) {
+    std::string path = Put(c.file);
+    EXPECT_EQ(WriteBlockMp3(path, Block(1), ""), c.code) << c.what;
+    EXPECT_EQ(Get(), c.file) << c.what;
+    EXPECT_FALSE(RemoveLyrics(path)) << c.what;
+  }
+  EXPECT_EQ(WriteBlockMp3(dir.Path("missing.mp3"), Block(1), ""), kWriteCannotOpen);
+}
+
+TEST_F(Mp3LyricsTest, CopyPathWritesANewFileOnly) {
+  std::string path = Put(audio);
+  std::string copy = dir.Path("copy.mp3");
+  const Bytes block = Block(2);
+  ASSERT_EQ(WriteBlockMp3(path, block, copy), kWriteOk);
+  EXPECT_EQ(Get(), audio);
+  EXPECT_EQ(ReadMp3Block(copy).block, block);
+  // An existing copy is never overwritten.
+  Put(Bytes{'k', 'e', 'e', 'p'}, "copy.mp3");
+  EXPECT_EQ(WriteBlockMp3(path, block, copy), kWriteCannotOpen);
+  EXPECT_EQ(Get("copy.mp3"), (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(Get(), audio);
+  // In place (the tag fits): the copy holds the new tag and the audio.
+  ASSERT_EQ(WriteBlockMp3(path, block, ""), kWriteOk);
+  ASSERT_TRUE(RemoveLyrics(path));
+  std::string copy2 = dir.Path("copy2.mp3");
+  ASSERT_EQ(WriteBlockMp3(path, Block(1), copy2), kWriteOk);
+  EXPECT_EQ(ReadMp3Block(copy2).block, Block(1));
+  EXPECT_EQ(ReadMp3Block(path).state, kStateNoBlock);
+  EXPECT_EQ(Get("copy2.mp3").size(), Get().size());
+}
+
+TEST_F(Mp3LyricsTest, ReadOnlyFilesAreWrittenAndStayReadOnly) {
+  std::string path = Put(audio);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(WriteBlockMp3(path, Block(2), ""), kWriteOk);  // grows: a new file renamed over it
+  ASSERT_TRUE(RemoveLyrics(path));                          // in place
+  ASSERT_EQ(WriteBlockMp3(path, Block(2), ""), kWriteOk);   // in place
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(ReadMp3Block(path).block, Block(2));
+}
+
+TEST_F(Mp3LyricsTest, RemovingTakesOnlyTheFirstLyricsFrame) {
+  Bytes area = MakeLyricsFrame(Block(1, "A"));
+  const Bytes title = Id3Frame("TIT2", test::TextFrameData("t"));
+  Append(area, title);
+  Append(area, MakeLyricsFrame(Block(1, "B")));
+  Bytes file = Id3Tag(area, 0);
+  Append(file, audio);
+  std::string path = Put(file);
+  ASSERT_TRUE(RemoveLyrics(path));
+  Bytes now = Get();
+  ASSERT_EQ(now.size(), file.size());
+  Bytes expected = title;
+  Append(expected, MakeLyricsFrame(Block(1, "B")));
+  expected.resize(area.size(), 0);
+  EXPECT_EQ(AreaOf(now), expected);
+  EXPECT_TRUE(RemoveLyrics(path));
+  EXPECT_FALSE(RemoveLyrics(path));
+  EXPECT_FALSE(RemoveLyrics(Put(audio, "plain.mp3")));
+}
+
+// A crash or a full disk at any step of a rewrite leaves the old file or the
+// new one, byte for byte, and no temporary file behind.
+TEST_F(Mp3LyricsTest, FailureAtEveryStepOfAGrowthLeavesOldOrNew) {
+  Bytes original = Id3Tag(Id3Frame("TIT2", test::TextFrameData("Song")), 0);
+  Append(original, test::FakeAudio(3 << 20));  // several write calls
+  const Bytes block = Block(10);
+
+  std::string path = Put(original);
+  ASSERT_EQ(WriteBlockMp3(path, block, ""), kWriteOk);
+  const Bytes wanted = Get();
+
+  int failures = 0;
+  for (int step = 1;; ++step) {
+    Put(original);
+    MusicFileIo::FailAtStep(step);
+    int code = WriteBlockMp3(path, block, "");
+    MusicFileIo::FailAtStep(0);
+    Bytes now = Get();
+    size_t entries = static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.Folder()), {}));
+    EXPECT_EQ(entries, 1u) << "step " << step;
+    if (code == kWriteOk) {
+      EXPECT_EQ(now, wanted) << "step " << step;
+      break;
+    }
+    ++failures;
+    EXPECT_EQ(code, step == 1 ? kWriteCannotOpen : kWriteFailed) << "step " << step;
+    EXPECT_TRUE(now == original) << "step " << step;
+    ASSERT_LT(step, 100);
+  }
+  EXPECT_GE(failures, 5);  // create, writes, flush, mode, rename
+}
+
+}  // namespace
+}  // namespace zef
