@@ -7,6 +7,7 @@
 #include "support/temp_dir.h"
 #include "zef/block_decoder.h"
 #include "zef/block_encoder.h"
+#include "zef/mp3_lyrics.h"
 
 namespace zef {
 namespace {
@@ -121,6 +122,13 @@ TEST_P(RoundTrip, GivesBackTimesAndTexts) {
   Bytes block = high_bit ? EncodeHighBitBlock(parsed.records, parsed.record_bytes, params, BlockKey::Draw())
                          : EncodePlainBlock(parsed.records, parsed.record_bytes, params, BlockKey::Draw());
   ASSERT_EQ(block.size(), 64u + static_cast<size_t>(parsed.record_bytes));
+  if (!high_bit) {
+    // The plain form goes through an MP3 file and back.
+    std::string song = dir.Write("song.mp3", std::string(2000, '\x33'));
+    ASSERT_EQ(WriteBlockMp3(song, block, ""), kWriteOk);
+    Mp3TagBlock read = ReadMp3Block(song);
+    ASSERT_EQ(read.block, block);
+  }
 
   DecodeStatus status;
   auto decoded = DecodeBlock(block, high_bit ? BlockForm::kHighBit : BlockForm::kPlain, catalogue,
