@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,15 @@ struct Command {
 // Each command file adds its subcommands here.
 std::vector<Command> AddModelsCommands(CLI::App& app, Context& context);
 std::vector<Command> AddLyricsCommands(CLI::App& app, Context& context);
+std::vector<Command> AddInfoCommands(CLI::App& app, Context& context);
+std::vector<Command> AddServiceCommands(CLI::App& app, Context& context);
+
+// Points the process-wide lyrics transport (Transport()) at the service of
+// --service, or starts the built-in local service in this process over the
+// user's library and points it there. Keep the result while the service is
+// used: dropping it closes the transport and stops the built-in service.
+// nullptr, after a message, when the built-in service cannot start.
+std::shared_ptr<void> ConnectLyricsService(const Context& context);
 
 // Narrow ANSI text as UTF-8 for the terminal and JSON.
 std::string Utf8(std::string_view ansi);

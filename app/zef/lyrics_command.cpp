@@ -7,9 +7,13 @@
 
 #include "cli_context.h"
 #include "lyrics/model_catalogue.h"
+#include "lyrics/published_values.h"
+#include "media/id3_tags.h"
+#include "media/ogg_info.h"
 #include "marking/text_marking.h"
 #include "platform/file_extension.h"
 #include "zef/block_decoder.h"
+#include "zef/file_block.h"
 #include "zef/mp3_lyrics.h"
 
 namespace zef::cli {
@@ -36,11 +40,11 @@ std::string CodeText(int code) {
   }
 }
 
-bool IsMp3(const std::string& path) { return HasExtension(path, "mp3"); }
+bool CanMark(const std::string& path) { return HasExtension(path, "mp3") || HasExtension(path, "ogg"); }
 
-int RunMarkText(const std::string& path, const std::string& lyrics_path) {
-  if (!IsMp3(path)) {
-    std::fprintf(stderr, "%s: only MP3 files can be marked by this version\n", path.c_str());
+int RunMarkText(const std::string& path, const std::string& lyrics_path, MessageSink& sink) {
+  if (!CanMark(path)) {
+    std::fprintf(stderr, "%s: only MP3 and OGG files can be marked by this version\n", path.c_str());
     return kExitFailure;
   }
   std::string text;
@@ -48,6 +52,28 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path) {
     std::fprintf(stderr, "%s: cannot be read\n", lyrics_path.c_str());
     return kExitFailure;
   }
+  // The song's play time ends the last line, its bit rate goes into the block.
+  FileInfo info;
+  info.Clear();
+  if (HasExtension(path, "ogg")) {
+    if (!ReadOggInfo(path, info)) {
+      std::fprintf(stderr, "%s: not an Ogg Vorbis file\n", path.c_str());
+      return kExitFailure;
+    }
+  } else {
+    ReadTags(path, info, true, sink);
+  }
+  const char* refusal = info.marking_state == kStateCannotOpen ? "File not Existing!"
+                        : info.play_time_cs == FileInfo::kPlayTimeProtected
+                            ? "Sorry, You can't input lyrics, because of DRM protection."
+                        : info.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr() ? "Not Available File!"
+                                                                                           : nullptr;
+  if (refusal != nullptr) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), refusal);
+    return kExitFailure;
+  }
+  Published().play_time_cs = info.play_time_cs;
+  Published().bit_rate_kbps = info.bit_rate / 1000;
   int code = MarkWithText(path, text, "");
   if (code != kWriteOk) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), CodeText(code).c_str());
@@ -59,25 +85,25 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path) {
 
 int RunShow(const std::string& path, bool json) {
   nlohmann::json out = {{"path", path}};
-  if (!IsMp3(path)) {
-    std::fprintf(stderr, "%s: only MP3 files can be read by this version\n", path.c_str());
+  FileBlock found = ReadFileBlock(path);
+  if (found.state == kStateTypeWithoutBlock) {
+    std::fprintf(stderr, "%s: only MP3 and OGG files can be read by this version\n", path.c_str());
     return kExitFailure;
   }
-  Mp3TagBlock found = ReadMp3Block(path);
   DecodeStatus status = DecodeStatus::kOk;
   std::optional<DecodedBlock> block;
   int state = found.state;
   if (state == 0) {
-    state = BlockMarkingState(found.block, BlockForm::kPlain, Catalogue());
-    block = DecodeBlock(found.block, BlockForm::kPlain, Catalogue(), AnsiCodePage(), &status);
+    state = BlockMarkingState(found.block, found.form, Catalogue());
+    block = DecodeBlock(found.block, found.form, Catalogue(), AnsiCodePage(), &status);
   }
   out["marking_state"] = state;
   if (!block) {
-    const char* why = state == kStateCannotOpen      ? "cannot be opened"
-                      : state == kStateNoTag         ? "has no ID3v2 tag"
-                      : state == kStateNoBlock       ? "has no lyrics"
-                      : status == DecodeStatus::kUnknownModel ? "has lyrics for no model of the catalogue"
-                                                              : "has a damaged lyrics block";
+    const char* why = state == kStateCannotOpen                   ? "cannot be opened"
+                      : state == kStateNoTag                      ? "has no ID3v2 tag"
+                      : state == kStateNoBlock                    ? "has no lyrics"
+                      : status == DecodeStatus::kUnknownModel     ? "has lyrics for no model of the catalogue"
+                                                                  : "has a damaged lyrics block";
     if (json) std::cout << out.dump(2) << '\n';
     std::fprintf(stderr, "%s: %s\n", path.c_str(), why);
     return kExitFailure;
@@ -134,7 +160,7 @@ int RunDelete(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-std::vector<Command> AddLyricsCommands(CLI::App& app, Context&) {
+std::vector<Command> AddLyricsCommands(CLI::App& app, Context& context) {
   struct Args {
     std::string file;
     std::string lyrics;
@@ -153,7 +179,8 @@ std::vector<Command> AddLyricsCommands(CLI::App& app, Context&) {
   CLI::App* del = app.add_subcommand("delete", "delete the lyrics of files");
   del->add_option("FILE", args->files, "music files")->required();
 
-  return {{mark, [args] { return RunMarkText(args->file, args->lyrics); }},
+  Context* ctx = &context;
+  return {{mark, [args, ctx] { return RunMarkText(args->file, args->lyrics, *ctx->messages); }},
           {show, [args] { return RunShow(args->file, args->json); }},
           {del, [args] { return RunDelete(args->files); }}};
 }

@@ -6,6 +6,7 @@
 #include "lyrics/synced_lyrics_parser.h"
 #include "platform/file_extension.h"
 #include "zef/mp3_lyrics.h"
+#include "zef/ogg_lyrics.h"
 
 namespace zef {
 
@@ -19,13 +20,14 @@ std::string MarkingTarget(const std::string& path, const std::string& target_fol
 
 int MarkWithText(const std::string& path, std::string_view text, const std::string& target_folder) {
   const bool ogg = HasExtension(path, "ogg");
-  if (ogg) return kWriteCannotOpen;  // OGG files are not written by this build yet
   std::vector<LineRecord> records;
   int count = 0;
   int32_t bytes = ParseSyncedLyrics(text, nullptr, 0, count, records, ogg);
   if (count == 0) return kNoLyricLines;
   DeleteLyrics(path);
-  return WriteLyricsMp3Wma(path, records, bytes, count, MarkingTarget(path, target_folder));
+  const std::string copy = target_folder.empty() ? "" : MarkingTarget(path, target_folder);
+  if (ogg) return WriteLyricsOgg(path, records, bytes, count, copy);
+  return WriteLyricsMp3Wma(path, records, bytes, count, copy);
 }
 
 bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder) {

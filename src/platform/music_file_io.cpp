@@ -74,24 +74,6 @@ bool ReadAll(int fd, uint8_t* data, size_t size, off_t offset) {
   return true;
 }
 
-// Writes `head` and then the source's bytes from `tail_from` on into `out`.
-MusicFileIo::Status WriteContent(int src, uint64_t src_size, int out, std::span<const uint8_t> head,
-                                 uint64_t tail_from) {
-  if (!WriteAll(out, head.data(), head.size(), 0)) return MusicFileIo::Status::kWriteFailed;
-  std::vector<uint8_t> buf(1 << 20);
-  uint64_t from = tail_from;
-  off_t to = static_cast<off_t>(head.size());
-  while (from < src_size) {
-    size_t n = static_cast<size_t>(std::min<uint64_t>(buf.size(), src_size - from));
-    if (!ReadAll(src, buf.data(), n, static_cast<off_t>(from))) return MusicFileIo::Status::kCannotOpen;
-    if (!WriteAll(out, buf.data(), n, to)) return MusicFileIo::Status::kWriteFailed;
-    from += n;
-    to += static_cast<off_t>(n);
-  }
-  if (!Step() || ::fsync(out) != 0) return MusicFileIo::Status::kWriteFailed;
-  return MusicFileIo::Status::kOk;
-}
-
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -112,86 +94,159 @@ void MusicFileIo::FailAtStep(int n) {
 
 int MusicFileIo::StepsTaken() { return g_steps.load(); }
 
-MusicFileIo::Status MusicFileIo::WriteInPlace(const std::string& path, uint64_t offset,
-                                              std::span<const uint8_t> bytes) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::kCannotOpen;
-  if (offset + bytes.size() > static_cast<uint64_t>(st.st_size)) return Status::kOutOfRange;
+namespace {
 
+// Runs `change` on the file opened for writing; a read-only file is made
+// writable for it and gets its whole mode back afterwards, whatever happened.
+template <typename Change>
+MusicFileIo::Status WithWritableFile(const std::string& path, const struct stat& st, Change change) {
   const bool read_only = (st.st_mode & S_IWUSR) == 0;
   if (read_only && (!Step() || ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0)) {
-    return Status::kReadOnlyFailed;
+    return MusicFileIo::Status::kReadOnlyFailed;
   }
-  Status status = Status::kOk;
+  MusicFileIo::Status status = MusicFileIo::Status::kOk;
   {
     Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     if (!fd.ok()) {
-      status = Status::kCannotOpen;
-    } else if (!WriteAll(fd.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset)) || !Step() ||
-               ::fsync(fd.get()) != 0 || !fd.Close()) {
-      status = Status::kWriteFailed;
+      status = MusicFileIo::Status::kCannotOpen;
+    } else if (!change(fd.get()) || !Step() || ::fsync(fd.get()) != 0 || !fd.Close()) {
+      status = MusicFileIo::Status::kWriteFailed;
     }
   }
-  // The original mode comes back whatever happened above.
   if (read_only) ::chmod(path.c_str(), st.st_mode & 07777);
   return status;
 }
 
-MusicFileIo::Status MusicFileIo::Replace(const std::string& path, std::span<const uint8_t> head,
-                                         uint64_t tail_from) {
+bool StatRegular(const std::string& path, struct stat& st) {
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+MusicFileIo::Status MusicFileIo::WriteInPlace(const std::string& path, uint64_t offset,
+                                              std::span<const uint8_t> bytes) {
+  struct stat st;
+  if (!StatRegular(path, st)) return Status::kCannotOpen;
+  if (offset + bytes.size() > static_cast<uint64_t>(st.st_size)) return Status::kOutOfRange;
+  return WithWritableFile(path, st, [&](int fd) {
+    return WriteAll(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+  });
+}
+
+MusicFileIo::Status MusicFileIo::Append(const std::string& path, std::span<const uint8_t> bytes) {
+  struct stat st;
+  if (!StatRegular(path, st)) return Status::kCannotOpen;
+  return WithWritableFile(path, st, [&](int fd) {
+    if (WriteAll(fd, bytes.data(), bytes.size(), st.st_size)) return true;
+    if (::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
+    return false;
+  });
+}
+
+MusicFileIo::Status MusicFileIo::Truncate(const std::string& path, uint64_t length) {
+  struct stat st;
+  if (!StatRegular(path, st)) return Status::kCannotOpen;
+  if (length > static_cast<uint64_t>(st.st_size)) return Status::kOutOfRange;
+  return WithWritableFile(path, st, [&](int fd) { return Step() && ::ftruncate(fd, static_cast<off_t>(length)) == 0; });
+}
+
+namespace {
+
+class FdOutput : public MusicFileIo::Output {
+ public:
+  explicit FdOutput(int fd) : fd_(fd) {}
+  bool Write(const void* data, size_t size) override {
+    if (!WriteAll(fd_, static_cast<const uint8_t*>(data), size, offset_)) return false;
+    offset_ += static_cast<off_t>(size);
+    return true;
+  }
+
+ private:
+  int fd_;
+  off_t offset_ = 0;
+};
+
+}  // namespace
+
+MusicFileIo::Status MusicFileIo::Rewrite(const std::string& path, const std::function<bool(Output&)>& produce,
+                                         const std::string& copy_path) {
+  const bool to_copy = !copy_path.empty() && copy_path != path;
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved) == nullptr) return Status::kCannotOpen;
   const std::string target = resolved;
-
-  Fd src(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
-  if (!src.ok() || ::fstat(src.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::kCannotOpen;
-  if (tail_from > static_cast<uint64_t>(st.st_size)) return Status::kOutOfRange;
+  if (!StatRegular(target, st)) return Status::kCannotOpen;
 
-  std::string temp = target + ".zef-XXXXXX";
+  std::string temp = to_copy ? copy_path : target + ".zef-XXXXXX";
   if (!Step()) return Status::kCannotOpen;
-  Fd out(::mkstemp(temp.data()));
+  Fd out(to_copy ? ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : ::mkstemp(temp.data()));
   if (!out.ok()) return Status::kCannotOpen;
 
-  Status status = WriteContent(src.get(), static_cast<uint64_t>(st.st_size), out.get(), head, tail_from);
-  if (status == Status::kOk) {
-    // Same owner and mode as the file it replaces; a failed owner change is
-    // only an error when the owner would really differ.
+  FdOutput output(out.get());
+  Status status = produce(output) ? Status::kOk : Status::kProduceFailed;
+  if (status == Status::kOk && (!Step() || ::fsync(out.get()) != 0)) status = Status::kWriteFailed;
+  if (status == Status::kOk && !to_copy) {
     bool owner_ok = (Step() && ::fchown(out.get(), st.st_uid, st.st_gid) == 0) ||
                     (::getuid() == st.st_uid && ::getgid() == st.st_gid);
-    if (!owner_ok || !Step() || ::fchmod(out.get(), st.st_mode & 07777) != 0 || !out.Close()) {
-      status = Status::kWriteFailed;
-    }
+    if (!owner_ok || !Step() || ::fchmod(out.get(), st.st_mode & 07777) != 0) status = Status::kWriteFailed;
   }
-  if (status == Status::kOk && (!Step() || ::rename(temp.c_str(), target.c_str()) != 0)) {
+  if (status == Status::kOk && !out.Close()) status = Status::kWriteFailed;
+  if (status == Status::kOk && !to_copy && (!Step() || ::rename(temp.c_str(), target.c_str()) != 0)) {
     status = Status::kWriteFailed;
   }
   if (status != Status::kOk) {
     ::unlink(temp.c_str());
     return status;
   }
-  SyncFolder(target);
+  SyncFolder(to_copy ? copy_path : target);
   return Status::kOk;
+}
+
+namespace {
+
+// The content `head` followed by the source's bytes from `tail_from` on.
+MusicFileIo::Status HeadAndTail(const std::string& path, const std::string& copy_path,
+                                std::span<const uint8_t> head, uint64_t tail_from) {
+  Fd src(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (!src.ok() || ::fstat(src.get(), &st) != 0 || !S_ISREG(st.st_mode)) return MusicFileIo::Status::kCannotOpen;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (tail_from > size) return MusicFileIo::Status::kOutOfRange;
+  bool read_failed = false;
+  MusicFileIo::Status status = MusicFileIo::Rewrite(
+      path,
+      [&](MusicFileIo::Output& out) {
+        if (!out.Write(head.data(), head.size())) return false;
+        std::vector<uint8_t> buf(1 << 20);
+        for (uint64_t from = tail_from; from < size;) {
+          size_t n = static_cast<size_t>(std::min<uint64_t>(buf.size(), size - from));
+          if (!ReadAll(src.get(), buf.data(), n, static_cast<off_t>(from))) {
+            read_failed = true;
+            return false;
+          }
+          if (!out.Write(buf.data(), n)) return false;
+          from += n;
+        }
+        return true;
+      },
+      copy_path);
+  if (status == MusicFileIo::Status::kProduceFailed) {
+    return read_failed ? MusicFileIo::Status::kCannotOpen : MusicFileIo::Status::kWriteFailed;
+  }
+  return status;
+}
+
+}  // namespace
+
+MusicFileIo::Status MusicFileIo::Replace(const std::string& path, std::span<const uint8_t> head,
+                                         uint64_t tail_from) {
+  return HeadAndTail(path, "", head, tail_from);
 }
 
 MusicFileIo::Status MusicFileIo::WriteCopy(const std::string& path, const std::string& copy_path,
                                            std::span<const uint8_t> head, uint64_t tail_from) {
-  Fd src(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat st;
-  if (!src.ok() || ::fstat(src.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::kCannotOpen;
-  if (tail_from > static_cast<uint64_t>(st.st_size)) return Status::kOutOfRange;
-
-  if (!Step()) return Status::kCannotOpen;
-  Fd out(::open(copy_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (!out.ok()) return Status::kCannotOpen;
-  Status status = WriteContent(src.get(), static_cast<uint64_t>(st.st_size), out.get(), head, tail_from);
-  if (status == Status::kOk && !out.Close()) status = Status::kWriteFailed;
-  if (status != Status::kOk) {
-    ::unlink(copy_path.c_str());
-    return status;
-  }
-  SyncFolder(copy_path);
-  return Status::kOk;
+  if (copy_path.empty() || copy_path == path) return Status::kCannotOpen;
+  return HeadAndTail(path, copy_path, head, tail_from);
 }
 
 }  // namespace zef

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -19,6 +20,9 @@ namespace zef {
 //   replaced, the link stays.
 // WriteCopy writes the same new content to a file that must not exist yet
 // and leaves the music file untouched.
+// Append adds bytes at the end (a tag that lives there), and Truncate cuts
+// such a tag off again: both change only the end of the file, and a failed
+// Append cuts the file back to its old length.
 //
 // A read-only file is made writable only for an in-place write and gets its
 // whole original mode back afterwards, also when the write fails. (A
@@ -31,12 +35,28 @@ class MusicFileIo {
     kWriteFailed,      // writing, flushing or renaming failed
     kReadOnlyFailed,   // the read-only file could not be made writable
     kOutOfRange,       // the region or the tail lies past the end of the file
+    kProduceFailed,    // Rewrite's producer gave up; nothing was changed
   };
 
   static Status WriteInPlace(const std::string& path, uint64_t offset, std::span<const uint8_t> bytes);
   static Status Replace(const std::string& path, std::span<const uint8_t> head, uint64_t tail_from);
   static Status WriteCopy(const std::string& path, const std::string& copy_path,
                           std::span<const uint8_t> head, uint64_t tail_from);
+  static Status Append(const std::string& path, std::span<const uint8_t> bytes);
+
+  // Where Rewrite's producer writes the new content, front to back.
+  class Output {
+   public:
+    virtual ~Output() = default;
+    virtual bool Write(const void* data, size_t size) = 0;
+  };
+  // Replaces the file, as Replace does, with whatever `produce` writes; the
+  // producer reads the old file itself. When `produce` returns false the
+  // file stays as it was and kProduceFailed is returned. A non-empty
+  // `copy_path` different from `path` is written instead (it must not exist).
+  static Status Rewrite(const std::string& path, const std::function<bool(Output&)>& produce,
+                        const std::string& copy_path = "");
+  static Status Truncate(const std::string& path, uint64_t length);
 
   // Test hook: make the n-th mutating step from now on fail (1 = the next
   // one), as a crash or a full disk would; 0 turns it off. Steps are: creating

@@ -9,6 +9,8 @@
 #include "platform/music_file_io.h"
 #include "zef/block_decoder.h"
 #include "zef/block_encoder.h"
+#include "zef/ogg_lyrics.h"
+#include "zef/wma_lyrics.h"
 #include "platform/file_extension.h"
 
 namespace zef {
@@ -150,11 +152,9 @@ int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records,
   }
   std::vector<uint8_t> block;
   EncodeBlockPlain(records, record_bytes, count, block);
-  if (HasExtension(path, "wma")) {
-    // WMA files keep their block in an attribute; that writer is not part
-    // of this build yet.
-    return kWriteWmaFailed;
-  }
+  // ASF files take the same attribute: an ID3v2 tag in front would make
+  // them unreadable.
+  if (HasExtension(path, "wma") || HasExtension(path, "asf")) return WriteLyricsWma(path, block, copy_path);
   return WriteBlockMp3(path, block, copy_path);
 }
 
@@ -173,6 +173,13 @@ bool RemoveLyricsMp3(const std::string& path) {
 
 bool RemoveLyrics(const std::string& path) {
   if (HasExtension(path, "mp3")) return RemoveLyricsMp3(path);
+  if (HasExtension(path, "ogg")) {
+    // Both forms go: a file never keeps a second block.
+    bool comment = RemoveZefComment(path);
+    bool trailer = RemoveZefTrailer(path);
+    return comment || trailer;
+  }
+  if (HasExtension(path, "wma") || HasExtension(path, "asf")) return RemoveLyricsWma(path);
   return false;
 }
 

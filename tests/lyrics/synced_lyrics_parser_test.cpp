@@ -300,7 +300,7 @@ TEST(Parser, LimitsCutWithoutOverrunning) {
 }
 
 TEST(Parser, ProcessWideEntryUsesTheCurrentModelAndDuration) {
-  // No catalogue is loaded: the current model has the default parameters
+  FreeCatalogue();  // the current model then has the default parameters
   // (128 dots, 8/16 dots a character, variable rows, no table).
   Published().play_time_cs = 9000;
   char display[12];

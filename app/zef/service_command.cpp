@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zef search, zef fetch: the lyrics service's search list and lyrics.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli_context.h"
+#include "lyrics/model_catalogue.h"
+#include "lyrics/synced_lyrics_parser.h"
+#include "platform/code_page.h"
+#include "service/answer_lists.h"
+#include "service/embedded_service.h"
+#include "service/http_session.h"
+#include "service/lyrics_client.h"
+#include "service/lyrics_payload.h"
+
+namespace zef::cli {
+
+namespace {
+
+// The message of a result code of the service road.
+const char* ServiceMessage(int code) {
+  switch (code) {
+    case kHttpOpenError:
+      return "Internet Open Error!";
+    case kHttpConnectError:
+      return "Internet Connect Error!";
+    case kNoResult:
+      return "No Result!";
+    case kChosenNotFound:
+      return "No Result or too many result.";
+    case kParameterError:
+      return "Parameter Error!";
+    default:
+      return "UnKnown Error!";
+  }
+}
+
+int Fail(int code) {
+  std::fprintf(stderr, "%s (code %d)\n", ServiceMessage(code), code);
+  return kExitFailure;
+}
+
+// Text for the terminal: UTF-8 with plain line feeds.
+std::string TerminalText(std::string_view ansi) {
+  std::string out;
+  for (char c : Utf8(ansi)) {
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+// The built-in service of this process, kept while a command uses it.
+struct ServiceLink {
+  EmbeddedService embedded;
+  ~ServiceLink() {
+    // The client's connection goes first, so that the service does not
+    // wait for it to idle out.
+    CloseTransport();
+    embedded.Stop();
+  }
+};
+
+int RunSearch(const Context& context, const std::string& artist, const std::string& title) {
+  std::shared_ptr<void> link = ConnectLyricsService(context);
+  if (!link) return kExitFailure;
+  LyricsClient client(Transport());
+  std::string answer;
+  int rc = client.SearchLyrics(AnsiCodePage().FromUtf8(artist), AnsiCodePage().FromUtf8(title), answer);
+  if (rc != kHttpOk) return Fail(rc);
+  std::vector<SearchEntry> entries = ParseSearchList(answer);
+  if (entries.empty()) return Fail(kNoResult);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::printf("%zu\t%s\t%s\n", i + 1, TerminalText(entries[i].artist).c_str(),
+                TerminalText(entries[i].title).c_str());
+  }
+  return kExitOk;
+}
+
+int RunFetch(const Context& context, const std::string& artist, const std::string& title, bool synced) {
+  std::shared_ptr<void> link = ConnectLyricsService(context);
+  if (!link) return kExitFailure;
+  LyricsClient client(Transport());
+  std::string answer;
+  int rc = client.FetchLyricsFor(AnsiCodePage().FromUtf8(artist), AnsiCodePage().FromUtf8(title), answer);
+  if (rc != kHttpOk) return Fail(rc);
+  std::string text;
+  rc = UnwrapLyrics(answer.size() > 3 ? std::string_view(answer).substr(3) : std::string_view(), text,
+                    kLyricsAnswerCapacity);
+  if (rc != kUnwrapOk) return Fail(rc);
+  if (synced) {
+    std::fputs(TerminalText(text).c_str(), stdout);
+    return kExitOk;
+  }
+  ParsedLyrics parsed = SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), 0).Parse(text, false);
+  // No lyric line in the answer.
+  if (parsed.records.empty()) return Fail(-5);
+  std::fputs(TerminalText(parsed.display_text).c_str(), stdout);
+  return kExitOk;
+}
+
+}  // namespace
+
+std::shared_ptr<void> ConnectLyricsService(const Context& context) {
+  const std::string& host = context.options.service;
+  if (!IsBuiltInServiceHost(host)) {
+    Transport().SetServers({host, "", ""});
+    return std::make_shared<int>(0);
+  }
+  auto link = std::make_shared<ServiceLink>();
+  std::string error;
+  ServiceSettings settings;
+  settings.code_page = AnsiCodePage().Name();
+  if (!link->embedded.Start(DefaultLibraryPath(), &error, settings)) {
+    std::fprintf(stderr, "The built-in lyrics service cannot start: %s\n", error.c_str());
+    return nullptr;
+  }
+  Transport().SetServers({link->embedded.HostPort(), "", ""});
+  return link;
+}
+
+std::vector<Command> AddServiceCommands(CLI::App& app, Context& context) {
+  struct Args {
+    std::string artist;
+    std::string title;
+    bool synced = false;
+  };
+  auto search_args = std::make_shared<Args>();
+  CLI::App* search = app.add_subcommand("search", "the lyrics service's search list for an artist and a title");
+  search->add_option("ARTIST", search_args->artist, "artist (may be \"\")")->required();
+  search->add_option("TITLE", search_args->title, "title (may be \"\")")->required();
+
+  auto fetch_args = std::make_shared<Args>();
+  CLI::App* fetch = app.add_subcommand("fetch", "the lyrics of a chosen artist and title, as the player shows them");
+  fetch->add_option("ARTIST", fetch_args->artist, "artist")->required();
+  fetch->add_option("TITLE", fetch_args->title, "title")->required();
+  fetch->add_flag("--synced", fetch_args->synced, "print the synced lyrics text with its time tags");
+
+  return {{search, [&context, search_args] { return RunSearch(context, search_args->artist, search_args->title); }},
+          {fetch, [&context, fetch_args] {
+             return RunFetch(context, fetch_args->artist, fetch_args->title, fetch_args->synced);
+           }}};
+}
+
+}  // namespace zef::cli

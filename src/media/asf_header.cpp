@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "media/asf_header.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zef {
+
+const AsfHeader::Guid AsfHeader::kHeaderGuid = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                                0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+const AsfHeader::Guid AsfHeader::kFilePropertiesGuid = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
+                                                        0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+const AsfHeader::Guid AsfHeader::kContentEncryptionGuid = {0xFB, 0xB3, 0x11, 0x22, 0x23, 0xBD, 0xD2, 0x11,
+                                                           0xB4, 0xB7, 0x00, 0xA0, 0xC9, 0x55, 0xFC, 0x6E};
+const AsfHeader::Guid AsfHeader::kExtendedContentEncryptionGuid = {
+    0x14, 0xE6, 0x8A, 0x29, 0x22, 0x26, 0x17, 0x4C, 0xB9, 0x35, 0xDA, 0xE0, 0x7E, 0xE9, 0x28, 0x9C};
+const AsfHeader::Guid AsfHeader::kHeaderExtensionGuid = {0xB5, 0x03, 0xBF, 0x5F, 0x2E, 0xA9, 0xCF, 0x11,
+                                                         0x8E, 0xE3, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+const AsfHeader::Guid AsfHeader::kAdvancedContentEncryptionGuid = {
+    0x33, 0x85, 0x05, 0x43, 0x81, 0x69, 0xE6, 0x49, 0x9B, 0x74, 0xAD, 0x12, 0xCB, 0x86, 0xD5, 0x8C};
+
+namespace {
+
+uint64_t Le(std::span<const uint8_t> bytes, size_t at, size_t width) {
+  uint64_t v = 0;
+  for (size_t i = width; i-- > 0;) v = (v << 8) | bytes[at + i];
+  return v;
+}
+
+bool IsGuid(std::span<const uint8_t> bytes, size_t at, const AsfHeader::Guid& guid) {
+  return std::memcmp(bytes.data() + at, guid.data(), guid.size()) == 0;
+}
+
+struct ObjectRef {
+  size_t offset;
+  size_t size;
+};
+
+// Walks the objects stored in [begin, end) of `bytes`, at most `count` of
+// them (the walk also ends where the space ends). False when an object's
+// size is below its own header or runs past `end`.
+template <typename Visit>
+bool WalkObjects(std::span<const uint8_t> bytes, size_t begin, size_t end, uint64_t count, Visit visit) {
+  size_t at = begin;
+  count = std::min<uint64_t>(count, AsfHeader::kMaxObjects);
+  for (uint64_t i = 0; i < count && end - at >= AsfHeader::kObjectHeaderSize; ++i) {
+    const uint64_t size = Le(bytes, at + 16, 8);
+    if (size < AsfHeader::kObjectHeaderSize || size > end - at) return false;
+    visit(ObjectRef{at, static_cast<size_t>(size)});
+    at += static_cast<size_t>(size);
+  }
+  return true;
+}
+
+// The File Properties Object of a header that Parse accepts.
+std::optional<ObjectRef> FindFileProperties(std::span<const uint8_t> header) {
+  std::optional<ObjectRef> found;
+  const bool ok = WalkObjects(header, AsfHeader::kPrefixSize, header.size(), Le(header, 24, 4), [&](ObjectRef o) {
+    if (!found && IsGuid(header, o.offset, AsfHeader::kFilePropertiesGuid) &&
+        o.size >= AsfHeader::kFilePropertiesSize) {
+      found = o;
+    }
+  });
+  if (!ok) return std::nullopt;
+  return found;
+}
+
+}  // namespace
+
+std::optional<uint64_t> AsfHeader::HeaderSize(std::span<const uint8_t> prefix) {
+  if (prefix.size() < kPrefixSize || !IsGuid(prefix, 0, kHeaderGuid)) return std::nullopt;
+  const uint64_t size = Le(prefix, 16, 8);
+  if (size < kPrefixSize || size > kMaxHeaderSize) return std::nullopt;
+  return size;
+}
+
+std::optional<AsfHeader> AsfHeader::Parse(std::span<const uint8_t> header) {
+  std::optional<uint64_t> size = HeaderSize(header);
+  if (!size || *size != header.size()) return std::nullopt;
+
+  AsfHeader h;
+  std::optional<ObjectRef> properties;
+  bool nested_ok = true;
+  const bool ok = WalkObjects(header, kPrefixSize, header.size(), Le(header, 24, 4), [&](ObjectRef o) {
+    if (IsGuid(header, o.offset, kFilePropertiesGuid)) {
+      if (!properties && o.size >= kFilePropertiesSize) properties = o;
+    } else if (IsGuid(header, o.offset, kContentEncryptionGuid) ||
+               IsGuid(header, o.offset, kExtendedContentEncryptionGuid)) {
+      h.encrypted_ = true;
+    } else if (IsGuid(header, o.offset, kHeaderExtensionGuid) && o.size >= 46) {
+      // Nested objects: as many as fit the stated byte count within the object.
+      const size_t begin = o.offset + 46;
+      const size_t end = begin + static_cast<size_t>(std::min<uint64_t>(Le(header, o.offset + 42, 4), o.size - 46));
+      nested_ok &= WalkObjects(header, begin, end, kMaxObjects, [&](ObjectRef n) {
+        if (IsGuid(header, n.offset, kAdvancedContentEncryptionGuid)) h.encrypted_ = true;
+      });
+    }
+  });
+  if (!ok || !nested_ok || !properties) return std::nullopt;
+
+  const size_t p = properties->offset;
+  h.file_size_ = Le(header, p + 40, 8);
+  h.play_duration_ = Le(header, p + 64, 8);
+  h.preroll_ms_ = Le(header, p + 80, 8);
+  h.flags_ = static_cast<uint32_t>(Le(header, p + 88, 4));
+  h.max_bit_rate_ = static_cast<uint32_t>(Le(header, p + 100, 4));
+  return h;
+}
+
+bool AsfHeader::SetFileSize(std::span<uint8_t> header, uint64_t file_size) {
+  if (!HeaderSize(header)) return false;
+  std::optional<ObjectRef> properties = FindFileProperties(header);
+  if (!properties) return false;
+  for (size_t i = 0; i < 8; ++i) header[properties->offset + 40 + i] = static_cast<uint8_t>(file_size >> (8 * i));
+  return true;
+}
+
+uint64_t AsfHeader::Duration() const {
+  // The preroll counts in milliseconds; a figure this large is no real
+  // preroll, and multiplying it would overflow.
+  if (preroll_ms_ > play_duration_ / 10000) return 0;
+  return play_duration_ - preroll_ms_ * 10000;
+}
+
+}  // namespace zef

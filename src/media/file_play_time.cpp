@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "media/file_play_time.h"
+
+#include <climits>
+
+#include "media/file_info.h"
+#include "media/mp3_play_time.h"
+#include "media/ogg_info.h"
+#include "media/wma_attributes.h"
+#include "platform/file_extension.h"
+
+namespace zef {
+
+int FilePlayTime(const std::string& path, MessageSink& sink) {
+  if (HasExtension(path, "ogg")) {
+    FileInfo info;
+    return ReadOggInfo(path, info) ? info.play_time_cs : 0;
+  }
+  if (HasExtension(path, "mp3")) {
+    int bit_rate = 0;
+    return Mp3PlayTime(path, bit_rate, 0, sink);
+  }
+  WmaValue duration;
+  return ReadWmaAttribute(path, kWmaDuration, duration) ? PlayTimeFromDuration(duration.AsNumber()) : 0;
+}
+
+int FileBitRate(const std::string& path, MessageSink& sink) {
+  if (HasExtension(path, "ogg")) {
+    FileInfo info;
+    return ReadOggInfo(path, info) ? info.bit_rate : 0;
+  }
+  if (HasExtension(path, "mp3")) {
+    int bit_rate = 0;
+    Mp3PlayTime(path, bit_rate, 0, sink);
+    return bit_rate;
+  }
+  WmaValue bit_rate;
+  if (!ReadWmaAttribute(path, kWmaBitrate, bit_rate)) return 0;
+  return static_cast<int>(std::min<uint64_t>(static_cast<uint32_t>(bit_rate.AsNumber()), INT_MAX));
+}
+
+}  // namespace zef

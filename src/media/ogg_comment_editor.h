@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zef {
+
+// Rewrites the comment header of an Ogg Vorbis stream.
+//
+// Open reads the first logical stream's three header packets (identification,
+// comments, setup) from a reader; Comments is the editable list of comments
+// ("NAME=value", in stream order); Write writes the whole stream to a writer
+// with a new comment header built from that list: the three headers on pages
+// of their own, then the first stream's audio packets with their granule
+// positions kept or, where missing, computed from the block sizes, then every
+// later page of the input (further links of a chained stream) unchanged.
+// Failures leave a message in LastError.
+class OggCommentEditor {
+ public:
+  // Fills `buf` with up to `size` bytes; 0 at the end of the input.
+  using Reader = std::function<size_t(char* buf, size_t size)>;
+  // Writes all `size` bytes or fails.
+  using Writer = std::function<bool(const void* data, size_t size)>;
+
+  static constexpr const char* kNotOgg = "Input is not an Ogg bitstream.";
+  static constexpr const char* kTruncated = "Input truncated or empty.";
+  static constexpr const char* kFirstPage = "Error reading first page of Ogg bitstream.";
+  static constexpr const char* kInitialHeader = "Error reading initial header packet.";
+  static constexpr const char* kNotVorbis = "Ogg bitstream does not contain vorbis data.";
+  static constexpr const char* kCorruptHeader = "Corrupt secondary header.";
+  static constexpr const char* kHeadersCut = "EOF before end of vorbis headers.";
+  static constexpr const char* kCorruptData = "Corrupt or missing data, continuing...";
+  static constexpr const char* kWriteFailed =
+      "Error writing stream to output. Output stream may be corrupted or truncated.";
+
+  OggCommentEditor();
+  ~OggCommentEditor();
+  OggCommentEditor(const OggCommentEditor&) = delete;
+  OggCommentEditor& operator=(const OggCommentEditor&) = delete;
+
+  bool Open(Reader reader);
+  std::vector<std::string>& Comments() { return comments_; }
+  const std::string& Vendor() const { return vendor_; }
+  // Must follow a successful Open; reads the rest of the input as it goes.
+  bool Write(const Writer& writer);
+  // Frees everything; the editor can be opened again.
+  void Clear();
+  const std::string& LastError() const { return error_; }
+
+ private:
+  struct State;
+  bool Fail(const char* message);
+
+  std::unique_ptr<State> state_;
+  std::vector<std::string> comments_;
+  std::string vendor_;
+  std::string error_;
+};
+
+}  // namespace zef

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "media/wma_protection.h"
+
+#include "media/wma_editor.h"
+
+namespace zef {
+
+static_assert(WmaEditor::kOpenOk == kClassOk && WmaEditor::kOpenNoProtectionAttribute == kClassMissing &&
+              WmaEditor::kOpenOutOfMemory == kClassOutOfMemory && WmaEditor::kOpenFailed == kClassCannotRead &&
+              WmaEditor::kOpenProtected == kClassWmaDrm);
+
+int CheckWmaProtection(const std::string& path) {
+  WmaEditor editor;
+  return editor.Open(path);
+}
+
+}  // namespace zef

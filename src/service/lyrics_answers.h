@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "service/lyrics_library.h"
+
+namespace zef {
+
+class CodePage;
+
+// How the lyrics service answers.
+struct ServiceSettings {
+  bool upload_enabled = true;  // what config.asp answers, and whether marking.asp stores forms
+  std::string notice = "ZEF lyrics service";  // notify.asp's answer (UTF-8)
+  std::string code_page = "CP949";             // the clients' ANSI code page, for the lyrics payload
+  std::string version = "0.1.0";               // the version file's version
+  size_t max_candidates = 10;
+  int min_candidate_score = 50;
+  size_t max_search_entries = 100;
+  size_t max_value_bytes = 2048;     // a decoded query or form value (but the form's contents)
+  size_t max_form_bytes = 1 << 20;   // a posted form
+  // HTTP: worker threads, and how long and how often one connection is kept.
+  size_t threads = 8;
+  size_t keep_alive_max_requests = 1000;
+  int keep_alive_timeout_s = 10;
+  int read_timeout_s = 5;
+  int write_timeout_s = 5;
+};
+
+struct ServiceReply {
+  int status = 200;
+  std::string body;
+  std::string content_type = "text/html; charset=utf-8";
+};
+
+// The answers of the lyrics service, without the HTTP server around them.
+//
+// Every answer starts with the head kAnswerHead; the client reads what
+// follows it. Below the path prefix "/tavrosel_unicode/sdkv2/" (names read
+// without regard to case):
+//
+// - lyrics_sdk.asp?name&title&t_name&t_title&f_name&f_title:
+//   "1@#<payload>" when name and title match a song (a trailing " (m:ss)"
+//   of the title, as the candidate lists write it, is ignored when needed);
+//   "4@#<payload>" when f_name and f_title do; "2" when t_name and t_title
+//   give candidates, "3" when f_name and f_title do; else "0". The payload
+//   is the song's lyrics in the code page of the settings, scrambled
+//   (ScrambleLyrics) with a key made from the song's id.
+// - find_sdk_lyrics.asp?name&title: "n@#" and per candidate
+//   "artist@#title (m:ss)@#score@#", best first; "0@#" for none.
+// - find_sdk_search.asp?name&title: "n@#" and per song "artist@#title@#",
+//   by artist and title; "0@#" for none or for two empty values.
+// - notify.asp?id: the notice text. config.asp?id: "1" or "0".
+// - marking.asp (POST): stores the form (filename, singer, title, fac_id,
+//   mptime, contents) and answers "1"; 403 when uploads are closed.
+// And "/tavrosel/sdkv2/halvorn.xml", the version file for the updater.
+//
+// "@#" inside a name is written as "@ #" so that lists stay readable.
+// Refusals: 400 for a malformed request (bad encoding, a value too long,
+// a lyrics or list query without its query), 404 for an unknown path, 405
+// for a wrong method, 413 for a form too large, 500 when the library
+// fails.
+class LyricsAnswers {
+ public:
+  static constexpr std::string_view kAnswerHead = "<zef-lyrics>\r\n";
+  static constexpr std::string_view kVersionFilePath = "/tavrosel/sdkv2/halvorn.xml";
+
+  // Throws std::invalid_argument when the code page is unknown.
+  LyricsAnswers(LyricsLibrary& library, ServiceSettings settings);
+  ~LyricsAnswers();
+
+  const ServiceSettings& Settings() const { return settings_; }
+
+  // `target` is the request target as received (path and query).
+  ServiceReply Get(std::string_view target);
+  ServiceReply Post(std::string_view target, std::string_view body, std::string_view remote);
+
+ private:
+  ServiceReply LyricsQuery(std::string_view query);
+  ServiceReply CandidateList(std::string_view query);
+  ServiceReply SearchList(std::string_view query);
+  ServiceReply Answer(std::string text) const;
+  std::string Payload(const LibrarySong& song) const;
+
+  LyricsLibrary& library_;
+  ServiceSettings settings_;
+  std::unique_ptr<CodePage> code_page_;
+};
+
+}  // namespace zef

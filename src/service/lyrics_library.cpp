@@ -1,0 +1,433 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "service/lyrics_library.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+
+#include "service/demo_library.h"
+#include "service/lrc_file.h"
+#include "service/song_match.h"
+
+namespace zef {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS songs(
+  id INTEGER PRIMARY KEY,
+  artist TEXT NOT NULL,
+  title TEXT NOT NULL,
+  album TEXT NOT NULL DEFAULT '',
+  play_time INTEGER NOT NULL DEFAULT 0,
+  lyrics TEXT NOT NULL,
+  artist_key TEXT NOT NULL,
+  title_key TEXT NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS songs_by_artist ON songs(artist_key, title_key);
+CREATE INDEX IF NOT EXISTS songs_by_title ON songs(title_key, artist_key);
+CREATE TABLE IF NOT EXISTS uploads(
+  id INTEGER PRIMARY KEY,
+  received TEXT NOT NULL,
+  remote TEXT NOT NULL,
+  filename TEXT NOT NULL,
+  singer TEXT NOT NULL,
+  title TEXT NOT NULL,
+  fac_id TEXT NOT NULL,
+  mptime TEXT NOT NULL,
+  contents TEXT NOT NULL);
+)sql";
+
+constexpr const char* kFindExact =
+    "SELECT id, artist, title, album, play_time, lyrics FROM songs WHERE artist_key = ?1 AND title_key = ?2";
+constexpr const char* kFindLike =
+    "SELECT id, artist, title, album, play_time, artist_key, title_key FROM songs"
+    " WHERE title_key = ?1 OR artist_key = ?2 OR (title_key >= ?3 AND title_key < ?4)"
+    " OR (artist_key >= ?5 AND artist_key < ?6) LIMIT 500";
+constexpr const char* kSearch =
+    "SELECT id, artist, title, album, play_time FROM songs"
+    " WHERE instr(artist_key, ?1) > 0 AND instr(title_key, ?2) > 0 ORDER BY artist_key, title_key LIMIT ?3";
+constexpr const char* kFindId = "SELECT id FROM songs WHERE artist_key = ?1 AND title_key = ?2";
+constexpr const char* kInsertSong =
+    "INSERT INTO songs(artist, title, album, play_time, lyrics, artist_key, title_key)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+constexpr const char* kUpdateSong =
+    "UPDATE songs SET artist = ?1, title = ?2, album = ?3, play_time = ?4, lyrics = ?5 WHERE id = ?6";
+constexpr const char* kInsertUpload =
+    "INSERT INTO uploads(received, remote, filename, singer, title, fac_id, mptime, contents)"
+    " VALUES(datetime('now'), ?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+constexpr const char* kUploads =
+    "SELECT id, received, remote, filename, singer, title, fac_id, mptime, contents FROM uploads ORDER BY id";
+constexpr const char* kSongCount = "SELECT count(*) FROM songs";
+constexpr const char* kUploadCount = "SELECT count(*) FROM uploads";
+constexpr const char* kSeeded = "SELECT value FROM meta WHERE key = 'seeded'";
+constexpr const char* kMarkSeeded = "INSERT OR REPLACE INTO meta(key, value) VALUES('seeded', '1')";
+
+// The smallest text above every text that starts with `prefix` (keys are
+// UTF-8; U+10FFFF is the largest character).
+std::string PrefixEnd(const std::string& prefix) { return prefix + "\xF4\x8F\xBF\xBF"; }
+
+// The first three characters of a UTF-8 key.
+std::string KeyPrefix(const std::string& key) {
+  size_t chars = 0;
+  size_t i = 0;
+  while (i < key.size() && chars < 3) {
+    ++i;
+    while (i < key.size() && (static_cast<unsigned char>(key[i]) & 0xC0) == 0x80) ++i;
+    ++chars;
+  }
+  return chars < 2 ? std::string() : key.substr(0, i);
+}
+
+std::string Column(sqlite3_stmt* s, int i) {
+  const unsigned char* text = sqlite3_column_text(s, i);
+  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, i));
+}
+
+}  // namespace
+
+struct LyricsLibrary::Connection {
+  sqlite3* db = nullptr;
+  std::unordered_map<const char*, sqlite3_stmt*> statements;
+
+  ~Connection() {
+    for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+  }
+
+  // A cached prepared statement, reset and cleared for a new use; nullptr
+  // when it cannot be prepared.
+  sqlite3_stmt* Prepare(const char* sql) {
+    auto it = statements.find(sql);
+    if (it != statements.end()) {
+      sqlite3_reset(it->second);
+      sqlite3_clear_bindings(it->second);
+      return it->second;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) return nullptr;
+    statements.emplace(sql, stmt);
+    return stmt;
+  }
+
+  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+};
+
+namespace {
+
+void Bind(sqlite3_stmt* s, int i, std::string_view text) {
+  sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// Binds a key, or NULL (which equals nothing) for an empty one.
+void BindKey(sqlite3_stmt* s, int i, const std::string& key) {
+  if (key.empty()) {
+    sqlite3_bind_null(s, i);
+  } else {
+    Bind(s, i, key);
+  }
+}
+
+}  // namespace
+
+// A connection taken from the pool for one call, returned when the call ends.
+class LyricsLibrary::Lease {
+ public:
+  explicit Lease(LyricsLibrary& library) : library_(library) {
+    {
+      std::lock_guard<std::mutex> guard(library_.pool_lock_);
+      if (!library_.idle_.empty()) {
+        connection_ = std::move(library_.idle_.back());
+        library_.idle_.pop_back();
+      }
+    }
+    if (!connection_) connection_ = library_.OpenConnection(nullptr);
+  }
+  ~Lease() {
+    if (!connection_) return;
+    std::lock_guard<std::mutex> guard(library_.pool_lock_);
+    library_.idle_.push_back(std::move(connection_));
+  }
+  Connection* operator->() const { return connection_.get(); }
+  explicit operator bool() const { return connection_ != nullptr; }
+
+ private:
+  LyricsLibrary& library_;
+  std::unique_ptr<Connection> connection_;
+};
+
+LyricsLibrary::LyricsLibrary(std::string path) : path_(std::move(path)) {}
+
+LyricsLibrary::~LyricsLibrary() = default;
+
+std::unique_ptr<LyricsLibrary::Connection> LyricsLibrary::OpenConnection(std::string* error) {
+  auto c = std::make_unique<Connection>();
+  int rc = sqlite3_open_v2(path_.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    if (error != nullptr) *error = c->db != nullptr ? sqlite3_errmsg(c->db) : "cannot open the database";
+    return nullptr;
+  }
+  sqlite3_busy_timeout(c->db, 5000);
+  c->Exec("PRAGMA synchronous = NORMAL");
+  return c;
+}
+
+std::unique_ptr<LyricsLibrary> LyricsLibrary::Open(const std::string& path, std::string* error, bool seed_demo) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+
+  std::unique_ptr<LyricsLibrary> library(new LyricsLibrary(path));
+  std::unique_ptr<Connection> c = library->OpenConnection(error);
+  if (!c) return nullptr;
+  auto fail = [&](const std::string& why) -> std::unique_ptr<LyricsLibrary> {
+    if (error != nullptr) *error = why + ": " + sqlite3_errmsg(c->db);
+    return nullptr;
+  };
+  if (!c->Exec("PRAGMA journal_mode = WAL") || !c->Exec(kSchema)) return fail("not a lyrics library");
+  // Every statement must compile against the tables found: a database
+  // with tables of the same names but other columns is refused here.
+  for (const char* sql : {kFindExact, kFindLike, kSearch, kFindId, kInsertSong, kUpdateSong, kInsertUpload,
+                          kUploads, kSongCount, kUploadCount, kSeeded, kMarkSeeded}) {
+    if (c->Prepare(sql) == nullptr) return fail("not a lyrics library");
+  }
+  bool seeded = false;
+  if (sqlite3_stmt* s = c->Prepare(kSeeded); s != nullptr && sqlite3_step(s) == SQLITE_ROW) seeded = true;
+  library->idle_.push_back(std::move(c));
+
+  if (seed_demo && !seeded) {
+    std::vector<LibrarySong> songs;
+    for (const DemoLrcFile& f : DemoLrcFiles()) {
+      if (std::optional<LibrarySong> song = ParseLrc(f.text, f.name, nullptr)) songs.push_back(std::move(*song));
+    }
+    if (!library->PutSongs(songs)) {
+      if (error != nullptr) *error = "cannot seed the library";
+      return nullptr;
+    }
+    Lease lease(*library);
+    if (sqlite3_stmt* s = lease->Prepare(kMarkSeeded); s != nullptr) sqlite3_step(s);
+  }
+  return library;
+}
+
+namespace {
+
+LyricsLibrary::PutResult PutOne(sqlite3_stmt* find, sqlite3_stmt* insert, sqlite3_stmt* update,
+                                const LibrarySong& song) {
+  const std::string artist_key = MatchKey(song.artist);
+  const std::string title_key = MatchKey(song.title);
+  if (artist_key.empty() || title_key.empty()) return LyricsLibrary::PutResult::Failed;
+  sqlite3_reset(find);
+  Bind(find, 1, artist_key);
+  Bind(find, 2, title_key);
+  if (sqlite3_step(find) == SQLITE_ROW) {
+    int64_t id = sqlite3_column_int64(find, 0);
+    sqlite3_reset(find);
+    sqlite3_reset(update);
+    Bind(update, 1, song.artist);
+    Bind(update, 2, song.title);
+    Bind(update, 3, song.album);
+    sqlite3_bind_int(update, 4, song.play_time_s);
+    Bind(update, 5, song.lyrics);
+    sqlite3_bind_int64(update, 6, id);
+    bool ok = sqlite3_step(update) == SQLITE_DONE;
+    sqlite3_reset(update);
+    return ok ? LyricsLibrary::PutResult::Updated : LyricsLibrary::PutResult::Failed;
+  }
+  sqlite3_reset(find);
+  sqlite3_reset(insert);
+  Bind(insert, 1, song.artist);
+  Bind(insert, 2, song.title);
+  Bind(insert, 3, song.album);
+  sqlite3_bind_int(insert, 4, song.play_time_s);
+  Bind(insert, 5, song.lyrics);
+  Bind(insert, 6, artist_key);
+  Bind(insert, 7, title_key);
+  bool ok = sqlite3_step(insert) == SQLITE_DONE;
+  sqlite3_reset(insert);
+  return ok ? LyricsLibrary::PutResult::Added : LyricsLibrary::PutResult::Failed;
+}
+
+}  // namespace
+
+LyricsLibrary::PutResult LyricsLibrary::PutSong(const LibrarySong& song) {
+  Lease c(*this);
+  if (!c) return PutResult::Failed;
+  sqlite3_stmt* find = c->Prepare(kFindId);
+  sqlite3_stmt* insert = c->Prepare(kInsertSong);
+  sqlite3_stmt* update = c->Prepare(kUpdateSong);
+  if (find == nullptr || insert == nullptr || update == nullptr) return PutResult::Failed;
+  if (!c->Exec("BEGIN IMMEDIATE")) return PutResult::Failed;
+  PutResult result = PutOne(find, insert, update, song);
+  if (result == PutResult::Failed || !c->Exec("COMMIT")) {
+    c->Exec("ROLLBACK");
+    return PutResult::Failed;
+  }
+  return result;
+}
+
+bool LyricsLibrary::PutSongs(const std::vector<LibrarySong>& songs) {
+  Lease c(*this);
+  if (!c) return false;
+  sqlite3_stmt* find = c->Prepare(kFindId);
+  sqlite3_stmt* insert = c->Prepare(kInsertSong);
+  sqlite3_stmt* update = c->Prepare(kUpdateSong);
+  if (find == nullptr || insert == nullptr || update == nullptr) return false;
+  if (!c->Exec("BEGIN IMMEDIATE")) return false;
+  for (const LibrarySong& song : songs) {
+    if (PutOne(find, insert, update, song) == PutResult::Failed) {
+      c->Exec("ROLLBACK");
+      return false;
+    }
+  }
+  if (!c->Exec("COMMIT")) {
+    c->Exec("ROLLBACK");
+    return false;
+  }
+  return true;
+}
+
+std::optional<LibrarySong> LyricsLibrary::FindExact(std::string_view artist, std::string_view title) {
+  const std::string artist_key = MatchKey(artist);
+  const std::string title_key = MatchKey(title);
+  if (artist_key.empty() || title_key.empty()) return std::nullopt;
+  Lease c(*this);
+  if (!c) return std::nullopt;
+  sqlite3_stmt* s = c->Prepare(kFindExact);
+  if (s == nullptr) return std::nullopt;
+  Bind(s, 1, artist_key);
+  Bind(s, 2, title_key);
+  std::optional<LibrarySong> out;
+  if (sqlite3_step(s) == SQLITE_ROW) {
+    out.emplace();
+    out->id = sqlite3_column_int64(s, 0);
+    out->artist = Column(s, 1);
+    out->title = Column(s, 2);
+    out->album = Column(s, 3);
+    out->play_time_s = sqlite3_column_int(s, 4);
+    out->lyrics = Column(s, 5);
+  }
+  sqlite3_reset(s);
+  return out;
+}
+
+std::vector<ScoredSong> LyricsLibrary::FindCandidates(std::string_view artist, std::string_view title,
+                                                      int min_score, size_t limit) {
+  std::vector<ScoredSong> out;
+  const std::string artist_key = MatchKey(artist);
+  const std::string title_key = MatchKey(title);
+  if (artist_key.empty() && title_key.empty()) return out;
+  Lease c(*this);
+  if (!c) return out;
+  sqlite3_stmt* s = c->Prepare(kFindLike);
+  if (s == nullptr) return out;
+  const std::string title_prefix = KeyPrefix(title_key);
+  const std::string artist_prefix = KeyPrefix(artist_key);
+  BindKey(s, 1, title_key);
+  BindKey(s, 2, artist_key);
+  BindKey(s, 3, title_prefix);
+  BindKey(s, 4, title_prefix.empty() ? title_prefix : PrefixEnd(title_prefix));
+  BindKey(s, 5, artist_prefix);
+  BindKey(s, 6, artist_prefix.empty() ? artist_prefix : PrefixEnd(artist_prefix));
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    ScoredSong found;
+    found.score = SongScore(artist_key, title_key, Column(s, 5), Column(s, 6));
+    if (found.score < min_score) continue;
+    found.song.id = sqlite3_column_int64(s, 0);
+    found.song.artist = Column(s, 1);
+    found.song.title = Column(s, 2);
+    found.song.album = Column(s, 3);
+    found.song.play_time_s = sqlite3_column_int(s, 4);
+    out.push_back(std::move(found));
+  }
+  sqlite3_reset(s);
+  std::stable_sort(out.begin(), out.end(), [](const ScoredSong& a, const ScoredSong& b) { return a.score > b.score; });
+  if (out.size() > limit) out.resize(limit);
+  return out;
+}
+
+std::vector<LibrarySong> LyricsLibrary::Search(std::string_view artist, std::string_view title, size_t limit) {
+  std::vector<LibrarySong> out;
+  Lease c(*this);
+  if (!c) return out;
+  sqlite3_stmt* s = c->Prepare(kSearch);
+  if (s == nullptr) return out;
+  Bind(s, 1, MatchKey(artist));
+  Bind(s, 2, MatchKey(title));
+  sqlite3_bind_int64(s, 3, static_cast<int64_t>(std::min<size_t>(limit, 1000000)));
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    LibrarySong song;
+    song.id = sqlite3_column_int64(s, 0);
+    song.artist = Column(s, 1);
+    song.title = Column(s, 2);
+    song.album = Column(s, 3);
+    song.play_time_s = sqlite3_column_int(s, 4);
+    out.push_back(std::move(song));
+  }
+  sqlite3_reset(s);
+  return out;
+}
+
+bool LyricsLibrary::AddUpload(const LyricsUpload& upload) {
+  Lease c(*this);
+  if (!c) return false;
+  sqlite3_stmt* s = c->Prepare(kInsertUpload);
+  if (s == nullptr) return false;
+  Bind(s, 1, upload.remote);
+  Bind(s, 2, upload.filename);
+  Bind(s, 3, upload.singer);
+  Bind(s, 4, upload.title);
+  Bind(s, 5, upload.fac_id);
+  Bind(s, 6, upload.mptime);
+  Bind(s, 7, upload.contents);
+  bool ok = sqlite3_step(s) == SQLITE_DONE;
+  sqlite3_reset(s);
+  return ok;
+}
+
+std::vector<LyricsUpload> LyricsLibrary::Uploads() {
+  std::vector<LyricsUpload> out;
+  Lease c(*this);
+  if (!c) return out;
+  sqlite3_stmt* s = c->Prepare(kUploads);
+  if (s == nullptr) return out;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    LyricsUpload u;
+    u.id = sqlite3_column_int64(s, 0);
+    u.received = Column(s, 1);
+    u.remote = Column(s, 2);
+    u.filename = Column(s, 3);
+    u.singer = Column(s, 4);
+    u.title = Column(s, 5);
+    u.fac_id = Column(s, 6);
+    u.mptime = Column(s, 7);
+    u.contents = Column(s, 8);
+    out.push_back(std::move(u));
+  }
+  sqlite3_reset(s);
+  return out;
+}
+
+namespace {
+int64_t Count(sqlite3_stmt* s) {
+  if (s == nullptr) return -1;
+  int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  sqlite3_reset(s);
+  return n;
+}
+}  // namespace
+
+int64_t LyricsLibrary::SongCount() {
+  Lease c(*this);
+  return c ? Count(c->Prepare(kSongCount)) : -1;
+}
+
+int64_t LyricsLibrary::UploadCount() {
+  Lease c(*this);
+  return c ? Count(c->Prepare(kUploadCount)) : -1;
+}
+
+}  // namespace zef

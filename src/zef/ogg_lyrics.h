@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lyrics/line_record.h"
+
+namespace zef {
+
+// Result codes of the OGG lyrics writer.
+inline constexpr int kOggWritten = 0;
+inline constexpr int kOggTrailerCannotOpen = 11;  // trailer: the file cannot be opened for writing
+inline constexpr int kOggTrailerWriteFailed = 15;  // trailer: a write failed
+inline constexpr int kOggCannotRead = 21;          // the file or its Vorbis headers cannot be read
+inline constexpr int kOggTempCannotCreate = 23;    // the new file beside it cannot be created
+inline constexpr int kOggTempWriteFailed = 24;     // writing or flushing the new file failed
+
+// The pseudo-frame around a high-bit block, the OGG counterpart of the MP3
+// lyrics frame with no zero byte in it:
+//   0..3 "USLT"   4..7 block size + 6 as four 7-bit groups with bit 7 set
+//   8..13 0x80   14 ")"   15 0x80   16.. the block
+std::vector<uint8_t> MakePseudoFrame(std::span<const uint8_t> block);
+// The block inside a pseudo-frame (its stated length, cut to what is there);
+// nullopt when `frame` is no pseudo-frame.
+std::optional<std::span<const uint8_t>> PseudoFrameBlock(std::span<const uint8_t> frame);
+
+// The file trailer: "ZEF=", the pseudo-frame, six size bytes (0x80, 0x80,
+// then the length of "ZEF=" and the pseudo-frame as four 7-bit groups with
+// bit 7 set) and "ENDZEF".
+std::vector<uint8_t> MakeOggTrailer(std::span<const uint8_t> frame);
+
+// Embeds a high-bit `block`: as the trailer appended to the file when
+// `trailer` is set (block version 0.9), otherwise as the first Vorbis
+// comment "ZEF=<pseudo-frame>" of a rewritten comment header, every other
+// comment kept in order (old ZEF comments dropped) and the audio untouched.
+// The rewrite goes to a new file renamed over the old one. A non-empty
+// `copy_path` names a new file to write instead.
+int WriteBlockOgg(const std::string& path, std::span<const uint8_t> block, bool trailer,
+                  const std::string& copy_path);
+// Encodes the records in the high-bit form for the current model and embeds
+// them, the trailer form for block version 0.9.
+int WriteLyricsOgg(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes, int count,
+                   const std::string& copy_path);
+
+// The pseudo-frame stored in the file: the "ZEF" comment's value (up to its
+// first zero byte) or, without one, the trailer's.
+bool ReadLyricsBlockOgg(const std::string& path, std::vector<uint8_t>& frame);
+// The trailer's pseudo-frame, when the file ends with a valid trailer.
+std::optional<std::string> ReadOggTrailer(const std::string& path);
+
+// Each true when it removed something.
+bool RemoveZefComment(const std::string& path);
+bool RemoveZefTrailer(const std::string& path);
+
+}  // namespace zef
