@@ -80,8 +80,8 @@ int Serve(const std::string& db, const std::string& listen, const zef::ServiceSe
     std::fprintf(stderr, "zef-lyricsd: cannot listen on %s\n", listen.c_str());
     return kExitFailure;
   }
-  std::printf("zef-lyricsd: %lld songs from %s on http://%s:%d/\n", static_cast<long long>(library->SongCount()),
-              library->Path().c_str(), host.c_str(), bound);
+  std::printf("zef-lyricsd: %lld songs from %s on http://%s:%d/\n",
+              static_cast<long long>(library->SongCount()), library->Path().c_str(), host.c_str(), bound);
   std::fflush(stdout);
 
   int signal_number = 0;
@@ -136,7 +136,8 @@ int Import(const std::string& db, const std::vector<std::string>& paths) {
     } else {
       error = in.bad() ? "cannot be read" : "too large for a lyrics file";
     }
-    zef::LyricsLibrary::PutResult result = song ? library->PutSong(*song) : zef::LyricsLibrary::PutResult::Failed;
+    zef::LyricsLibrary::PutResult result =
+        song ? library->PutSong(*song) : zef::LyricsLibrary::PutResult::Failed;
     if (song && result == zef::LyricsLibrary::PutResult::Failed) error = "the library cannot store it";
     switch (result) {
       case zef::LyricsLibrary::PutResult::Added:
@@ -166,15 +167,18 @@ int main(int argc, char** argv) {
   std::string uploads = "on";
   zef::ServiceSettings settings;
   app.add_option("--db", db, "lyrics library (SQLite)")->capture_default_str();
-  app.add_option("--listen", listen, "address and port to serve on (port 0: any free port)")->capture_default_str();
+  app.add_option("--listen", listen, "address and port to serve on (port 0: any free port)")
+      ->capture_default_str();
   app.add_option("--uploads", uploads, "whether the service takes uploaded lyrics")
       ->check(CLI::IsMember({"on", "off"}))
       ->capture_default_str();
-  app.add_option("--notice", settings.notice, "the notice text clients fetch at start-up")->capture_default_str();
+  app.add_option("--notice", settings.notice, "the notice text clients fetch at start-up")
+      ->capture_default_str();
   app.add_option("--codepage", settings.code_page, "the clients' ANSI code page")->capture_default_str();
 
   std::vector<std::string> import_paths;
-  CLI::App* import = app.add_subcommand("import", "load .lrc files ([ar:], [ti:], [al:], [length:]) into the library");
+  CLI::App* import =
+      app.add_subcommand("import", "load .lrc files ([ar:], [ti:], [al:], [length:]) into the library");
   import->add_option("--db", db, "lyrics library (SQLite)");
   import->add_option("PATH", import_paths, ".lrc files or folders (searched recursively)")->required();
 

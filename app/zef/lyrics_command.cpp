@@ -23,7 +23,7 @@ namespace {
 // What a marking result code means, for the line that names a failed file.
 std::string CodeText(int code) {
   switch (code) {
-    case kNoLyricLines:
+    case kLyricsWithoutLines:
       return "UnKnown Error! (the lyrics text has no line)";
     case kWriteCannotOpen:
       return "UnKnown Error! (the file cannot be opened or read, or the copy cannot be created)";
@@ -74,7 +74,7 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path, Message
   }
   Published().play_time_cs = info.play_time_cs;
   Published().bit_rate_kbps = info.bit_rate / 1000;
-  int code = MarkWithText(path, text, "");
+  int code = EmbedLyricsText(path, text, "");
   if (code != kWriteOk) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), CodeText(code).c_str());
     return kExitFailure;
@@ -144,20 +144,6 @@ int RunShow(const std::string& path, bool json) {
   return kExitOk;
 }
 
-int RunDelete(const std::vector<std::string>& paths) {
-  int failed = 0;
-  for (const std::string& path : paths) {
-    if (DeleteLyrics(path)) {
-      std::printf("%s: lyrics deleted\n", path.c_str());
-    } else {
-      std::fprintf(stderr, "%s: no lyrics deleted (none found, or the file cannot be changed)\n", path.c_str());
-      ++failed;
-    }
-  }
-  std::printf("%zu/%zu file(s) unmarked.\n", paths.size() - static_cast<size_t>(failed), paths.size());
-  return failed == 0 ? kExitOk : kExitFailure;
-}
-
 }  // namespace
 
 std::vector<Command> AddLyricsCommands(CLI::App& app, Context& context) {
@@ -176,13 +162,9 @@ std::vector<Command> AddLyricsCommands(CLI::App& app, Context& context) {
   show->add_flag("--json", args->json, "print JSON");
   show->add_option("FILE", args->file, "music file")->required();
 
-  CLI::App* del = app.add_subcommand("delete", "delete the lyrics of files");
-  del->add_option("FILE", args->files, "music files")->required();
-
   Context* ctx = &context;
   return {{mark, [args, ctx] { return RunMarkText(args->file, args->lyrics, *ctx->messages); }},
-          {show, [args] { return RunShow(args->file, args->json); }},
-          {del, [args] { return RunDelete(args->files); }}};
+          {show, [args] { return RunShow(args->file, args->json); }}};
 }
 
 }  // namespace zef::cli

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 
   std::vector<Command> commands;
-  for (auto add : {AddModelsCommands, AddLyricsCommands, AddInfoCommands, AddServiceCommands}) {
+  for (auto add : {AddModelsCommands, AddLyricsCommands, AddInfoCommands, AddServiceCommands, AddBatchCommands}) {
     for (Command& c : add(app, context)) commands.push_back(std::move(c));
   }
 

@@ -126,17 +126,20 @@ std::vector<Command> AddServiceCommands(CLI::App& app, Context& context) {
     bool synced = false;
   };
   auto search_args = std::make_shared<Args>();
-  CLI::App* search = app.add_subcommand("search", "the lyrics service's search list for an artist and a title");
+  CLI::App* search =
+      app.add_subcommand("search", "the lyrics service's search list for an artist and a title");
   search->add_option("ARTIST", search_args->artist, "artist (may be \"\")")->required();
   search->add_option("TITLE", search_args->title, "title (may be \"\")")->required();
 
   auto fetch_args = std::make_shared<Args>();
-  CLI::App* fetch = app.add_subcommand("fetch", "the lyrics of a chosen artist and title, as the player shows them");
+  CLI::App* fetch =
+      app.add_subcommand("fetch", "the lyrics of a chosen artist and title, as the player shows them");
   fetch->add_option("ARTIST", fetch_args->artist, "artist")->required();
   fetch->add_option("TITLE", fetch_args->title, "title")->required();
   fetch->add_flag("--synced", fetch_args->synced, "print the synced lyrics text with its time tags");
 
-  return {{search, [&context, search_args] { return RunSearch(context, search_args->artist, search_args->title); }},
+  return {{search,
+           [&context, search_args] { return RunSearch(context, search_args->artist, search_args->title); }},
           {fetch, [&context, fetch_args] {
              return RunFetch(context, fetch_args->artist, fetch_args->title, fetch_args->synced);
            }}};

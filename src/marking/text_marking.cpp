@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "marking/text_marking.h"
 
+#include <unistd.h>
+
 #include <vector>
 
 #include "lyrics/synced_lyrics_parser.h"
 #include "platform/file_extension.h"
+#include "platform/music_file_io.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
 
@@ -18,20 +21,29 @@ std::string MarkingTarget(const std::string& path, const std::string& target_fol
   return folder + (slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-int MarkWithText(const std::string& path, std::string_view text, const std::string& target_folder) {
+int EmbedLyricsText(const std::string& path, std::string_view text, const std::string& target_folder,
+                    std::string* display) {
   const bool ogg = HasExtension(path, "ogg");
   std::vector<LineRecord> records;
   int count = 0;
-  int32_t bytes = ParseSyncedLyrics(text, nullptr, 0, count, records, ogg);
-  if (count == 0) return kNoLyricLines;
-  DeleteLyrics(path);
-  const std::string copy = target_folder.empty() ? "" : MarkingTarget(path, target_folder);
-  if (ogg) return WriteLyricsOgg(path, records, bytes, count, copy);
-  return WriteLyricsMp3Wma(path, records, bytes, count, copy);
+  std::vector<char> shown(display != nullptr ? 65535 : 0);
+  int32_t bytes = ParseSyncedLyrics(text, shown.data(), shown.size(), count, records, ogg);
+  if (display != nullptr) *display = shown.data();
+  if (count == 0) return kLyricsWithoutLines;
+
+  std::string file = path;
+  if (!target_folder.empty()) {
+    file = MarkingTarget(path, target_folder);
+    if (MusicFileIo::WriteCopy(path, file, {}, 0) != MusicFileIo::Status::kOk) return kWriteCannotOpen;
+  }
+  DeleteLyrics(file);
+  int code = ogg ? WriteLyricsOgg(file, records, bytes, count, "") : WriteLyricsMp3Wma(file, records, bytes, count, "");
+  if (code != kWriteOk && file != path) ::unlink(file.c_str());
+  return code;
 }
 
 bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder) {
-  return MarkWithText(path, text, target_folder) == kWriteOk;
+  return EmbedLyricsText(path, text, target_folder) == kWriteOk;
 }
 
 bool DeleteLyrics(const std::string& path) { return RemoveLyrics(path); }

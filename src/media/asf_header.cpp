@@ -55,12 +55,13 @@ bool WalkObjects(std::span<const uint8_t> bytes, size_t begin, size_t end, uint6
 // The File Properties Object of a header that Parse accepts.
 std::optional<ObjectRef> FindFileProperties(std::span<const uint8_t> header) {
   std::optional<ObjectRef> found;
-  const bool ok = WalkObjects(header, AsfHeader::kPrefixSize, header.size(), Le(header, 24, 4), [&](ObjectRef o) {
-    if (!found && IsGuid(header, o.offset, AsfHeader::kFilePropertiesGuid) &&
-        o.size >= AsfHeader::kFilePropertiesSize) {
-      found = o;
-    }
-  });
+  const bool ok =
+      WalkObjects(header, AsfHeader::kPrefixSize, header.size(), Le(header, 24, 4), [&](ObjectRef o) {
+        if (!found && IsGuid(header, o.offset, AsfHeader::kFilePropertiesGuid) &&
+            o.size >= AsfHeader::kFilePropertiesSize) {
+          found = o;
+        }
+      });
   if (!ok) return std::nullopt;
   return found;
 }
@@ -90,7 +91,8 @@ std::optional<AsfHeader> AsfHeader::Parse(std::span<const uint8_t> header) {
     } else if (IsGuid(header, o.offset, kHeaderExtensionGuid) && o.size >= 46) {
       // Nested objects: as many as fit the stated byte count within the object.
       const size_t begin = o.offset + 46;
-      const size_t end = begin + static_cast<size_t>(std::min<uint64_t>(Le(header, o.offset + 42, 4), o.size - 46));
+      const size_t end =
+          begin + static_cast<size_t>(std::min<uint64_t>(Le(header, o.offset + 42, 4), o.size - 46));
       nested_ok &= WalkObjects(header, begin, end, kMaxObjects, [&](ObjectRef n) {
         if (IsGuid(header, n.offset, kAdvancedContentEncryptionGuid)) h.encrypted_ = true;
       });
@@ -111,7 +113,8 @@ bool AsfHeader::SetFileSize(std::span<uint8_t> header, uint64_t file_size) {
   if (!HeaderSize(header)) return false;
   std::optional<ObjectRef> properties = FindFileProperties(header);
   if (!properties) return false;
-  for (size_t i = 0; i < 8; ++i) header[properties->offset + 40 + i] = static_cast<uint8_t>(file_size >> (8 * i));
+  for (size_t i = 0; i < 8; ++i)
+    header[properties->offset + 40 + i] = static_cast<uint8_t>(file_size >> (8 * i));
   return true;
 }
 

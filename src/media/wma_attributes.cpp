@@ -15,8 +15,8 @@ namespace zef {
 namespace {
 
 constexpr std::array<const char*, kWmaAttributeCount> kNames = {
-    "Title", "Author", "Duration", "Bitrate", "WM/AlbumTitle", "WM/GenreID", "WM/Year", "Description", "Seekable",
-    "WM/Lyrics"};
+    "Title",      "Author",  "Duration",    "Bitrate",  "WM/AlbumTitle",
+    "WM/GenreID", "WM/Year", "Description", "Seekable", "WM/Lyrics"};
 
 // The value as narrow text: a string converted to the ANSI code page, a
 // number in decimal (some taggers store the year as a DWORD).
@@ -116,7 +116,8 @@ bool ReadWmaAttribute(const WmaEditor& editor, FileInfo& info, int index) {
       info.play_time_cs = PlayTimeFromDuration(v->AsNumber());
       break;
     case kWmaBitrate:
-      info.bit_rate = static_cast<int32_t>(std::min<uint64_t>(static_cast<uint32_t>(v->AsNumber()), INT32_MAX));
+      info.bit_rate =
+          static_cast<int32_t>(std::min<uint64_t>(static_cast<uint32_t>(v->AsNumber()), INT32_MAX));
       break;
     case kWmaAlbumTitle:
       PutText(*v, info.album);
@@ -187,7 +188,8 @@ bool WriteWmaAttribute(const std::string& path, const FileInfo& info, int index)
   return v && WriteWmaAttribute(path, index, *v);
 }
 
-bool WriteWmaAttribute(const std::string& path, int index, const WmaValue& value, const std::string& copy_path) {
+bool WriteWmaAttribute(const std::string& path, int index, const WmaValue& value,
+                       const std::string& copy_path) {
   if (!IsWritableWmaAttribute(index)) return false;
   WmaEditor editor;
   const int code = OpenWmaEditor(path, editor);

@@ -88,8 +88,8 @@ std::optional<TagLib::ASF::Attribute> ToTagLib(const WmaValue& v) {
     case WmaType::kString:
       return TagLib::ASF::Attribute(ToTagLib(v.AsText()));
     case WmaType::kBinary:
-      return TagLib::ASF::Attribute(
-          TagLib::ByteVector(reinterpret_cast<const char*>(v.bytes.data()), static_cast<unsigned>(v.bytes.size())));
+      return TagLib::ASF::Attribute(TagLib::ByteVector(reinterpret_cast<const char*>(v.bytes.data()),
+                                                       static_cast<unsigned>(v.bytes.size())));
     case WmaType::kDword:
       return TagLib::ASF::Attribute(static_cast<unsigned int>(v.AsNumber()));
     case WmaType::kQword:
@@ -251,9 +251,9 @@ bool WmaEditor::Flush(const std::string& copy_path) {
     if (!broadcast && !AsfHeader::SetFileSize(header, header.size() + audio)) return false;
 
     const bool to_copy = !copy_path.empty() && copy_path != path_;
-    const MusicFileIo::Status status = to_copy
-                                           ? MusicFileIo::WriteCopy(path_, copy_path, header, state_->header_size)
-                                           : MusicFileIo::Replace(path_, header, state_->header_size);
+    const MusicFileIo::Status status =
+        to_copy ? MusicFileIo::WriteCopy(path_, copy_path, header, state_->header_size)
+                : MusicFileIo::Replace(path_, header, state_->header_size);
     if (status != MusicFileIo::Status::kOk) return false;
     if (!to_copy) state_->header_size = header.size();
     return true;

@@ -6,8 +6,8 @@
 namespace zef {
 
 static_assert(WmaEditor::kOpenOk == kClassOk && WmaEditor::kOpenNoProtectionAttribute == kClassMissing &&
-              WmaEditor::kOpenOutOfMemory == kClassOutOfMemory && WmaEditor::kOpenFailed == kClassCannotRead &&
-              WmaEditor::kOpenProtected == kClassWmaDrm);
+              WmaEditor::kOpenOutOfMemory == kClassOutOfMemory &&
+              WmaEditor::kOpenFailed == kClassCannotRead && WmaEditor::kOpenProtected == kClassWmaDrm);
 
 int CheckWmaProtection(const std::string& path) {
   WmaEditor editor;

@@ -64,9 +64,8 @@ std::vector<SearchEntry> ParseSearchList(std::string_view answer) {
     e.artist = std::string(answer.substr(pos, artist_end - pos));
     size_t title_start = artist_end + kFieldEnd.size();
     size_t title_end = answer.find(kFieldEnd, title_start);
-    e.title = std::string(answer.substr(title_start, title_end == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : title_end - title_start));
+    e.title = std::string(answer.substr(
+        title_start, title_end == std::string_view::npos ? std::string_view::npos : title_end - title_start));
     entries.push_back(std::move(e));
     if (title_end == std::string_view::npos) break;
     pos = title_end + kFieldEnd.size();

@@ -11,11 +11,11 @@
 namespace zef {
 
 // Result codes of HttpSession::Get (and HttpGet).
-inline constexpr int kHttpOk = 0;             // answer received (possibly empty)
-inline constexpr int kHttpOpenError = 4;      // the session cannot be opened
-inline constexpr int kHttpConnectError = 5;   // no server name, or no connection can be made to it
-inline constexpr int kHttpRequestError = 6;   // the request cannot be formed
-inline constexpr int kHttpSendError = 15;     // sending or receiving failed, timed out or was refused
+inline constexpr int kHttpOk = 0;            // answer received (possibly empty)
+inline constexpr int kHttpOpenError = 4;     // the session cannot be opened
+inline constexpr int kHttpConnectError = 5;  // no server name, or no connection can be made to it
+inline constexpr int kHttpRequestError = 6;  // the request cannot be formed
+inline constexpr int kHttpSendError = 15;    // sending or receiving failed, timed out or was refused
 
 // The transport of every lyrics service query: HTTP GETs over one session
 // and one reused connection that live for the whole run (libcurl: one easy

@@ -107,7 +107,8 @@ std::optional<LibrarySong> ParseLrc(std::string_view bytes, std::string_view fil
         } else if (EqualNoCase(key, "al")) {
           song.album = value;
         } else if (EqualNoCase(key, "length")) {
-          if (std::optional<int64_t> t = ReadTime(value)) song.play_time_s = static_cast<int>(std::min<int64_t>(*t / 100, 5999));
+          if (std::optional<int64_t> t = ReadTime(value))
+            song.play_time_s = static_cast<int>(std::min<int64_t>(*t / 100, 5999));
         } else if (EqualNoCase(key, "offset")) {
           offset_cs = std::clamp<int64_t>(std::atoll(value.c_str()), -3600000, 3600000) / 10;
         }
@@ -127,16 +128,18 @@ std::optional<LibrarySong> ParseLrc(std::string_view bytes, std::string_view fil
       if (song.title.empty()) song.title = Trim(stem.substr(dash + 3));
     }
   }
-  if (song.artist.empty() || song.title.empty()) return fail("no artist or no title ([ar:], [ti:] or a name \"Artist - Title\")");
+  if (song.artist.empty() || song.title.empty())
+    return fail("no artist or no title ([ar:], [ti:] or a name \"Artist - Title\")");
   if (lines.empty()) return fail("no timed lyric line");
 
-  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.time_cs < b.time_cs; });
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.time_cs < b.time_cs; });
   constexpr int64_t kLast = 99 * 6000 + 59 * 100 + 99;
   for (const Line& l : lines) {
     int64_t t = std::clamp<int64_t>(l.time_cs - offset_cs, 0, kLast);
     char tag[16];
-    std::snprintf(tag, sizeof tag, "[%02d:%02d:%02d]", static_cast<int>(t / 6000), static_cast<int>(t / 100 % 60),
-                  static_cast<int>(t % 100));
+    std::snprintf(tag, sizeof tag, "[%02d:%02d:%02d]", static_cast<int>(t / 6000),
+                  static_cast<int>(t / 100 % 60), static_cast<int>(t % 100));
     song.lyrics += tag;
     song.lyrics += l.text;
     song.lyrics += "\r\n";

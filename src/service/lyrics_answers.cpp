@@ -26,7 +26,8 @@ ServiceReply Refuse(int status, std::string_view why) {
 
 std::string Field(std::string_view text) {
   std::string out(text);
-  for (size_t pos = out.find("@#"); pos != std::string::npos; pos = out.find("@#", pos + 3)) out.replace(pos, 2, "@ #");
+  for (size_t pos = out.find("@#"); pos != std::string::npos; pos = out.find("@#", pos + 3))
+    out.replace(pos, 2, "@ #");
   out += "@#";
   return out;
 }
@@ -48,7 +49,9 @@ std::string PageOf(std::string_view path) {
 }  // namespace
 
 LyricsAnswers::LyricsAnswers(LyricsLibrary& library, ServiceSettings settings)
-    : library_(library), settings_(std::move(settings)), code_page_(std::make_unique<CodePage>(settings_.code_page)) {}
+    : library_(library),
+      settings_(std::move(settings)),
+      code_page_(std::make_unique<CodePage>(settings_.code_page)) {}
 
 LyricsAnswers::~LyricsAnswers() = default;
 
@@ -111,7 +114,8 @@ ServiceReply LyricsAnswers::LyricsQuery(std::string_view query) {
     if (song) return Answer("1@#" + Payload(*song));
   }
   if (!f_name.empty() && !f_title.empty()) {
-    if (std::optional<LibrarySong> song = library_.FindExact(f_name, f_title)) return Answer("4@#" + Payload(*song));
+    if (std::optional<LibrarySong> song = library_.FindExact(f_name, f_title))
+      return Answer("4@#" + Payload(*song));
   }
   if ((!t_name.empty() || !t_title.empty()) &&
       !library_.FindCandidates(t_name, t_title, settings_.min_candidate_score, 1).empty()) {
@@ -127,8 +131,9 @@ ServiceReply LyricsAnswers::LyricsQuery(std::string_view query) {
 ServiceReply LyricsAnswers::CandidateList(std::string_view query) {
   auto params = ParseWireParams(query, settings_.max_value_bytes);
   if (!params) return Refuse(400, "malformed query");
-  std::vector<ScoredSong> found = library_.FindCandidates(Param(*params, "name"), Param(*params, "title"),
-                                                          settings_.min_candidate_score, settings_.max_candidates);
+  std::vector<ScoredSong> found =
+      library_.FindCandidates(Param(*params, "name"), Param(*params, "title"), settings_.min_candidate_score,
+                              settings_.max_candidates);
   if (found.empty()) return Answer("0@#");
   std::string text = std::to_string(found.size()) + "@#";
   for (const ScoredSong& s : found) {
@@ -159,7 +164,8 @@ ServiceReply LyricsAnswers::Post(std::string_view target, std::string_view body,
   std::string_view path = target.substr(0, target.find('?'));
   const std::string page = PageOf(path);
   if (page != "marking.asp") {
-    if (EqualNoCase(path, kVersionFilePath) || !page.empty()) return Refuse(405, "this page is read with GET");
+    if (EqualNoCase(path, kVersionFilePath) || !page.empty())
+      return Refuse(405, "this page is read with GET");
     return Refuse(404, "no such page");
   }
   if (!settings_.upload_enabled) return Refuse(403, "uploads are closed");

@@ -14,18 +14,18 @@ class CodePage;
 
 // How the lyrics service answers.
 struct ServiceSettings {
-  bool upload_enabled = true;  // what config.asp answers, and whether marking.asp stores forms
+  bool upload_enabled = true;                 // what config.asp answers, and whether marking.asp stores forms
   std::string notice = "ZEF lyrics service";  // notify.asp's answer (UTF-8)
-  std::string code_page = "CP949";             // the clients' ANSI code page, for the lyrics payload
-  std::string version = "0.1.0";               // the version file's version
+  std::string code_page = "CP949";            // the clients' ANSI code page, for the lyrics payload
+  std::string version = "0.1.0";              // the version file's version
   size_t max_candidates = 10;
   int min_candidate_score = 50;
   size_t max_search_entries = 100;
-  size_t max_value_bytes = 2048;     // a decoded query or form value (but the form's contents)
-  size_t max_form_bytes = 1 << 20;   // a posted form
+  size_t max_value_bytes = 2048;    // a decoded query or form value (but the form's contents)
+  size_t max_form_bytes = 1 << 20;  // a posted form
   // HTTP: worker threads, and how long and how often one connection is kept.
   size_t threads = 8;
-  size_t keep_alive_max_requests = 1000;
+  size_t keep_alive_max_requests = 100000;
   int keep_alive_timeout_s = 10;
   int read_timeout_s = 5;
   int write_timeout_s = 5;

@@ -50,9 +50,10 @@ int LyricsClient::QueryLyricsForFile(const std::string& path, const FileTags& ta
   const bool file_pair = !v.f_name.empty() && !v.f_title.empty();
   if (!tag_pair && !blank_free_pair && !file_pair) return kNoResult;
 
-  std::string request = Request("lyrics_sdk.asp?name=") + EscapeValue(v.name) + "&title=" + EscapeValue(v.title) +
-                        "&t_name=" + EscapeValue(v.t_name) + "&t_title=" + EscapeValue(v.t_title) +
-                        "&f_name=" + EscapeValue(v.f_name) + "&f_title=" + EscapeValue(v.f_title);
+  std::string request = Request("lyrics_sdk.asp?name=") + EscapeValue(v.name) +
+                        "&title=" + EscapeValue(v.title) + "&t_name=" + EscapeValue(v.t_name) +
+                        "&t_title=" + EscapeValue(v.t_title) + "&f_name=" + EscapeValue(v.f_name) +
+                        "&f_title=" + EscapeValue(v.f_title);
   if (int rc = session_.Get(request, answer, capacity); rc != kHttpOk) return rc;
 
   const char kind = answer.empty() ? '\0' : answer[0];
@@ -61,8 +62,8 @@ int LyricsClient::QueryLyricsForFile(const std::string& path, const FileTags& ta
       return kNoResult;
     case '1':
     case '4':
-      return steps.FetchAndWrite(path, PayloadOf(answer), kind == '1' ? FoundBy::TagValues : FoundBy::FileNameValues,
-                                 v);
+      return steps.FetchAndWrite(path, PayloadOf(answer),
+                                 kind == '1' ? FoundBy::TagValues : FoundBy::FileNameValues, v);
     case '2':
     case '3': {
       const std::string& name = kind == '2' ? v.t_name : v.f_name;
@@ -86,7 +87,8 @@ int LyricsClient::FetchLyricsFor(std::string_view artist, std::string_view title
   if (artist.empty() || title.empty()) return kParameterError;
   // The values are escaped like every other value: an "&" in a chosen
   // artist or title would otherwise end it on the wire.
-  std::string request = Request("lyrics_sdk.asp?name=") + EscapeValue(artist) + "&title=" + EscapeValue(title) +
+  std::string request = Request("lyrics_sdk.asp?name=") + EscapeValue(artist) +
+                        "&title=" + EscapeValue(title) +
                         "&t_name=*****&t_title=*****&f_name=*****&f_title=*****";
   if (int rc = session_.Get(request, answer, capacity); rc != kHttpOk) return rc;
   if (answer.empty() || answer[0] != '1') return kChosenNotFound;

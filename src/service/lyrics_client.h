@@ -30,10 +30,10 @@ inline constexpr size_t kConfigAnswerCapacity = 128;
 inline constexpr size_t kUploadUrlBytes = 260;
 
 // Result codes of the protocol besides HttpSession's.
-inline constexpr int kNoResult = 7;          // no query values, nothing found, no candidate
-inline constexpr int kChosenNotFound = 12;   // the chosen artist and title give no lyrics
-inline constexpr int kParameterError = 13;   // an empty artist, title or path
-inline constexpr int kInvalidAnswer = 15;    // an answer with an unknown first character
+inline constexpr int kNoResult = 7;         // no query values, nothing found, no candidate
+inline constexpr int kChosenNotFound = 12;  // the chosen artist and title give no lyrics
+inline constexpr int kParameterError = 13;  // an empty artist, title or path
+inline constexpr int kInvalidAnswer = 15;   // an answer with an unknown first character
 
 class LyricsClient {
  public:
@@ -52,8 +52,8 @@ class LyricsClient {
   // blank-free tag values or the file-name values, choose one by score and
   // play time and call steps.MarkWithChosen (an empty list gives 7);
   // anything else gives 15. `answer` receives the last answer.
-  int QueryLyricsForFile(const std::string& path, const FileTags& tags, MarkingSteps& steps, std::string& answer,
-                         size_t capacity = kLyricsAnswerCapacity);
+  int QueryLyricsForFile(const std::string& path, const FileTags& tags, MarkingSteps& steps,
+                         std::string& answer, size_t capacity = kLyricsAnswerCapacity);
 
   // The lyrics of a chosen artist and title. 13 when either is empty; 12
   // when the answer does not start with "1". The payload starts at

@@ -40,6 +40,27 @@ CREATE TABLE IF NOT EXISTS uploads(
   contents TEXT NOT NULL);
 )sql";
 
+// A trigram index of the keys, for searches by part of a name; the
+// triggers keep it in step with the songs.
+constexpr const char* kKeyIndex = R"sql(
+CREATE VIRTUAL TABLE song_keys USING fts5(artist_key, title_key, content='songs', content_rowid='id',
+                                          tokenize='trigram');
+CREATE TRIGGER songs_keys_insert AFTER INSERT ON songs BEGIN
+  INSERT INTO song_keys(rowid, artist_key, title_key) VALUES(new.id, new.artist_key, new.title_key);
+END;
+CREATE TRIGGER songs_keys_delete AFTER DELETE ON songs BEGIN
+  INSERT INTO song_keys(song_keys, rowid, artist_key, title_key)
+    VALUES('delete', old.id, old.artist_key, old.title_key);
+END;
+CREATE TRIGGER songs_keys_update AFTER UPDATE OF artist_key, title_key ON songs BEGIN
+  INSERT INTO song_keys(song_keys, rowid, artist_key, title_key)
+    VALUES('delete', old.id, old.artist_key, old.title_key);
+  INSERT INTO song_keys(rowid, artist_key, title_key) VALUES(new.id, new.artist_key, new.title_key);
+END;
+INSERT INTO song_keys(song_keys) VALUES('rebuild');
+)sql";
+constexpr const char* kHasKeyIndex = "SELECT 1 FROM sqlite_master WHERE name = 'song_keys'";
+
 constexpr const char* kFindExact =
     "SELECT id, artist, title, album, play_time, lyrics FROM songs WHERE artist_key = ?1 AND title_key = ?2";
 constexpr const char* kFindLike =
@@ -49,6 +70,12 @@ constexpr const char* kFindLike =
 constexpr const char* kSearch =
     "SELECT id, artist, title, album, play_time FROM songs"
     " WHERE instr(artist_key, ?1) > 0 AND instr(title_key, ?2) > 0 ORDER BY artist_key, title_key LIMIT ?3";
+// The same through the trigram index, for keys of three characters or more
+// (?4 is the index's query; instr keeps the exact rule for shorter keys).
+constexpr const char* kSearchIndexed =
+    "SELECT s.id, s.artist, s.title, s.album, s.play_time FROM song_keys JOIN songs s ON s.id = song_keys.rowid"
+    " WHERE song_keys MATCH ?4 AND instr(s.artist_key, ?1) > 0 AND instr(s.title_key, ?2) > 0"
+    " ORDER BY s.artist_key, s.title_key LIMIT ?3";
 constexpr const char* kFindId = "SELECT id FROM songs WHERE artist_key = ?1 AND title_key = ?2";
 constexpr const char* kInsertSong =
     "INSERT INTO songs(artist, title, album, play_time, lyrics, artist_key, title_key)"
@@ -83,7 +110,8 @@ std::string KeyPrefix(const std::string& key) {
 
 std::string Column(sqlite3_stmt* s, int i) {
   const unsigned char* text = sqlite3_column_text(s, i);
-  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, i));
+  return text == nullptr ? std::string()
+                         : std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, i));
 }
 
 }  // namespace
@@ -107,7 +135,8 @@ struct LyricsLibrary::Connection {
       return it->second;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) return nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+      return nullptr;
     statements.emplace(sql, stmt);
     return stmt;
   }
@@ -164,8 +193,8 @@ LyricsLibrary::~LyricsLibrary() = default;
 
 std::unique_ptr<LyricsLibrary::Connection> LyricsLibrary::OpenConnection(std::string* error) {
   auto c = std::make_unique<Connection>();
-  int rc = sqlite3_open_v2(path_.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(path_.c_str(), &c->db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     if (error != nullptr) *error = c->db != nullptr ? sqlite3_errmsg(c->db) : "cannot open the database";
     return nullptr;
@@ -175,7 +204,8 @@ std::unique_ptr<LyricsLibrary::Connection> LyricsLibrary::OpenConnection(std::st
   return c;
 }
 
-std::unique_ptr<LyricsLibrary> LyricsLibrary::Open(const std::string& path, std::string* error, bool seed_demo) {
+std::unique_ptr<LyricsLibrary> LyricsLibrary::Open(const std::string& path, std::string* error,
+                                                   bool seed_demo) {
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -190,7 +220,10 @@ std::unique_ptr<LyricsLibrary> LyricsLibrary::Open(const std::string& path, std:
   if (!c->Exec("PRAGMA journal_mode = WAL") || !c->Exec(kSchema)) return fail("not a lyrics library");
   // Every statement must compile against the tables found: a database
   // with tables of the same names but other columns is refused here.
-  for (const char* sql : {kFindExact, kFindLike, kSearch, kFindId, kInsertSong, kUpdateSong, kInsertUpload,
+  bool indexed = false;
+  if (sqlite3_stmt* has = c->Prepare(kHasKeyIndex); has != nullptr) indexed = sqlite3_step(has) == SQLITE_ROW;
+  if (!indexed && !c->Exec(kKeyIndex)) return fail("cannot index the library");
+  for (const char* sql : {kFindExact, kFindLike, kSearch, kSearchIndexed, kFindId, kInsertSong, kUpdateSong, kInsertUpload,
                           kUploads, kSongCount, kUploadCount, kSeeded, kMarkSeeded}) {
     if (c->Prepare(sql) == nullptr) return fail("not a lyrics library");
   }
@@ -201,7 +234,8 @@ std::unique_ptr<LyricsLibrary> LyricsLibrary::Open(const std::string& path, std:
   if (seed_demo && !seeded) {
     std::vector<LibrarySong> songs;
     for (const DemoLrcFile& f : DemoLrcFiles()) {
-      if (std::optional<LibrarySong> song = ParseLrc(f.text, f.name, nullptr)) songs.push_back(std::move(*song));
+      if (std::optional<LibrarySong> song = ParseLrc(f.text, f.name, nullptr))
+        songs.push_back(std::move(*song));
     }
     if (!library->PutSongs(songs)) {
       if (error != nullptr) *error = "cannot seed the library";
@@ -344,20 +378,52 @@ std::vector<ScoredSong> LyricsLibrary::FindCandidates(std::string_view artist, s
     out.push_back(std::move(found));
   }
   sqlite3_reset(s);
-  std::stable_sort(out.begin(), out.end(), [](const ScoredSong& a, const ScoredSong& b) { return a.score > b.score; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScoredSong& a, const ScoredSong& b) { return a.score > b.score; });
   if (out.size() > limit) out.resize(limit);
   return out;
 }
 
-std::vector<LibrarySong> LyricsLibrary::Search(std::string_view artist, std::string_view title, size_t limit) {
+namespace {
+
+size_t CodePointCount(const std::string& utf8) {
+  size_t n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// An index query for the keys that are long enough: each a quoted phrase
+// (its quotes doubled) in its column. Empty when neither is.
+std::string IndexQuery(const std::string& artist_key, const std::string& title_key) {
+  std::string query;
+  auto add = [&query](const char* column, const std::string& key) {
+    if (CodePointCount(key) < 3) return;
+    if (!query.empty()) query += " AND ";
+    query += std::string("{") + column + "} : \"";
+    for (char c : key) query += c == '"' ? std::string("\"\"") : std::string(1, c);
+    query += '"';
+  };
+  add("artist_key", artist_key);
+  add("title_key", title_key);
+  return query;
+}
+
+}  // namespace
+
+std::vector<LibrarySong> LyricsLibrary::Search(std::string_view artist, std::string_view title,
+                                               size_t limit) {
   std::vector<LibrarySong> out;
   Lease c(*this);
   if (!c) return out;
-  sqlite3_stmt* s = c->Prepare(kSearch);
+  const std::string artist_key = MatchKey(artist);
+  const std::string title_key = MatchKey(title);
+  const std::string index_query = IndexQuery(artist_key, title_key);
+  sqlite3_stmt* s = c->Prepare(index_query.empty() ? kSearch : kSearchIndexed);
   if (s == nullptr) return out;
-  Bind(s, 1, MatchKey(artist));
-  Bind(s, 2, MatchKey(title));
+  Bind(s, 1, artist_key);
+  Bind(s, 2, title_key);
   sqlite3_bind_int64(s, 3, static_cast<int64_t>(std::min<size_t>(limit, 1000000)));
+  if (!index_query.empty()) Bind(s, 4, index_query);
   while (sqlite3_step(s) == SQLITE_ROW) {
     LibrarySong song;
     song.id = sqlite3_column_int64(s, 0);

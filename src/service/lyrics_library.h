@@ -47,7 +47,8 @@ class LyricsLibrary {
   // Opens the library at `path`, creating it (and the folder it lies in)
   // when missing; nullptr with `error` set when it cannot be opened or is
   // not a lyrics library.
-  static std::unique_ptr<LyricsLibrary> Open(const std::string& path, std::string* error, bool seed_demo = true);
+  static std::unique_ptr<LyricsLibrary> Open(const std::string& path, std::string* error,
+                                             bool seed_demo = true);
   ~LyricsLibrary();
   LyricsLibrary(const LyricsLibrary&) = delete;
   LyricsLibrary& operator=(const LyricsLibrary&) = delete;

@@ -69,7 +69,8 @@ int UnwrapLyrics(std::string_view payload, std::string& out, size_t capacity) {
   }
   if (payload.size() < kHeaderChars) return kUnwrapMalformed;
   const uint8_t version = PairByte(payload[13], payload[14]);
-  const uint16_t key = static_cast<uint16_t>(PairByte(payload[15], payload[16]) << 8 | PairByte(payload[17], payload[18]));
+  const uint16_t key =
+      static_cast<uint16_t>(PairByte(payload[15], payload[16]) << 8 | PairByte(payload[17], payload[18]));
   if (version != kPayloadVersion) return kUnwrapBadHeader;
   std::string_view pairs = payload.substr(kHeaderChars);
   if (pairs.size() % 2 != 0) return kUnwrapMalformed;

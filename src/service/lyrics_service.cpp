@@ -58,6 +58,9 @@ LyricsService::LyricsService(LyricsLibrary& library, ServiceSettings settings)
   httplib::Server& server = impl.server;
   const size_t threads = s.threads == 0 ? 1 : s.threads;
   server.new_task_queue = [&impl, threads] { return new CountingPool(threads, impl.accepted); };
+  // Answers are written in pieces; without this every answer on a kept
+  // connection waits for the client's delayed acknowledgement.
+  server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(s.keep_alive_max_requests);
   server.set_keep_alive_timeout(s.keep_alive_timeout_s);
   server.set_read_timeout(s.read_timeout_s, 0);
@@ -77,7 +80,7 @@ LyricsService::LyricsService(LyricsLibrary& library, ServiceSettings settings)
     const size_t limit = impl.answers.Settings().max_form_bytes;
     std::string body;
     bool too_large = false;
-    reader([&](const char* data, size_t length) {
+    bool read = reader([&](const char* data, size_t length) {
       if (body.size() + length > limit) {
         too_large = true;
         return false;
@@ -88,6 +91,11 @@ LyricsService::LyricsService(LyricsLibrary& library, ServiceSettings settings)
     if (too_large) {
       res.status = 413;
       res.set_content("form too large\n", "text/plain; charset=utf-8");
+    } else if (!read) {
+      // The library has set the reason (413 for an announced length past
+      // the limit); anything else is a request that could not be read.
+      if (res.status < 400) res.status = 400;
+      res.set_content("form not read\n", "text/plain; charset=utf-8");
     } else {
       Reply(res, impl.answers.Post(req.target, body, req.remote_addr));
     }

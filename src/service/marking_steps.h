@@ -46,7 +46,8 @@ class MarkingSteps {
 
   // Answers "2" and "3": mark the file with the lyrics of the chosen
   // candidate's artist and title (FetchLyricsFor).
-  virtual int MarkWithChosen(const std::string& artist, const std::string& title, const std::string& path) = 0;
+  virtual int MarkWithChosen(const std::string& artist, const std::string& title,
+                             const std::string& path) = 0;
 };
 
 }  // namespace zef

@@ -24,15 +24,15 @@ std::string Word(std::string_view utf8) {
   return word.find(CodePage::kDefaultChar) == std::string::npos ? word : std::string();
 }
 
-const char* const kAlbumWord = "\xEC\xA7\x91";                        // 집
-const char* const kCopyPrefix = "\xEC\x82\xAC\xEB\xB3\xB8 -";          // 사본 -
+const char* const kAlbumWord = "\xEC\xA7\x91";                 // 집
+const char* const kCopyPrefix = "\xEC\x82\xAC\xEB\xB3\xB8 -";  // 사본 -
 const std::array<const char*, 6> kGenreWords = {
-    "\xED\x8C\x9D",                                                     // 팝
-    "OST",                                                              //
-    "\xEB\x8C\x84\xEC\x8A\xA4",                                         // 댄스
-    "\xEB\x82\x98\xEC\x9D\xB4\xED\x8A\xB8",                             // 나이트
-    "\xEB\xA6\xAC\xEB\xAF\xB9\xEC\x8A\xA4",                             // 리믹스
-    "\xEB\xA6\xAC\xEB\xA9\x94\xEC\x9D\xB4\xED\x81\xAC",                 // 리메이크
+    "\xED\x8C\x9D",                                      // 팝
+    "OST",                                               //
+    "\xEB\x8C\x84\xEC\x8A\xA4",                          // 댄스
+    "\xEB\x82\x98\xEC\x9D\xB4\xED\x8A\xB8",              // 나이트
+    "\xEB\xA6\xAC\xEB\xAF\xB9\xEC\x8A\xA4",              // 리믹스
+    "\xEB\xA6\xAC\xEB\xA9\x94\xEC\x9D\xB4\xED\x81\xAC",  // 리메이크
 };
 
 // Length of the character at `i`: two for a lead byte that has its second

@@ -93,12 +93,13 @@ int KeySimilarity(std::string_view a, std::string_view b) {
   return static_cast<int>(200 * common / (px.size() + py.size()));
 }
 
-int SongScore(std::string_view query_artist_key, std::string_view query_title_key, std::string_view artist_key,
-              std::string_view title_key) {
+int SongScore(std::string_view query_artist_key, std::string_view query_title_key,
+              std::string_view artist_key, std::string_view title_key) {
   if (query_artist_key.empty() && query_title_key.empty()) return 0;
   if (query_artist_key.empty()) return KeySimilarity(query_title_key, title_key);
   if (query_title_key.empty()) return KeySimilarity(query_artist_key, artist_key);
-  return (60 * KeySimilarity(query_title_key, title_key) + 40 * KeySimilarity(query_artist_key, artist_key)) / 100;
+  return (60 * KeySimilarity(query_title_key, title_key) + 40 * KeySimilarity(query_artist_key, artist_key)) /
+         100;
 }
 
 std::string_view WithoutPlayTime(std::string_view title) {

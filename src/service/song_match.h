@@ -19,8 +19,8 @@ int KeySimilarity(std::string_view a, std::string_view b);
 // The score of a song for a query, 0 to 100: the similarity of the titles
 // weighs 60, that of the artists 40; a query part that is empty does not
 // count (only the other one decides).
-int SongScore(std::string_view query_artist_key, std::string_view query_title_key, std::string_view artist_key,
-              std::string_view title_key);
+int SongScore(std::string_view query_artist_key, std::string_view query_title_key,
+              std::string_view artist_key, std::string_view title_key);
 
 // The title without a trailing play time " (m:ss)" or " (mm:ss)", as the
 // candidate lists write it; the title itself when it has none.

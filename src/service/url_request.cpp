@@ -67,7 +67,8 @@ void Connect(const Socket& socket, const sockaddr_in& address, std::chrono::mill
     }
   }
   fcntl(socket.fd(), F_SETFL, flags);
-  timeval tv{static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
+  timeval tv{static_cast<time_t>(timeout.count() / 1000),
+             static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
   setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 

@@ -73,8 +73,8 @@ std::optional<std::string> DecodeWireValue(std::string_view raw) {
   return out;
 }
 
-std::optional<std::map<std::string, std::string>> ParseWireParams(std::string_view text, size_t max_value_bytes,
-                                                                  size_t max_params) {
+std::optional<std::map<std::string, std::string>> ParseWireParams(std::string_view text,
+                                                                  size_t max_value_bytes, size_t max_params) {
   std::map<std::string, std::string> params;
   size_t parts = 0;
   size_t pos = 0;

@@ -26,7 +26,8 @@ std::optional<std::string> DecodeWireValue(std::string_view raw);
 // case), the first of equal names wins, a part without "=" has an empty
 // value. nullopt when a value is malformed, longer than `max_value_bytes`
 // once decoded, or when there are more than `max_params` parts.
-std::optional<std::map<std::string, std::string>> ParseWireParams(std::string_view text, size_t max_value_bytes,
+std::optional<std::map<std::string, std::string>> ParseWireParams(std::string_view text,
+                                                                  size_t max_value_bytes,
                                                                   size_t max_params = 32);
 
 }  // namespace zef

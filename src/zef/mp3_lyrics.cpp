@@ -27,6 +27,7 @@ int CodeOf(MusicFileIo::Status status) {
       return kWriteReadOnly;
     case MusicFileIo::Status::kCannotOpen:
     case MusicFileIo::Status::kOutOfRange:
+    case MusicFileIo::Status::kProduceFailed:
       break;
   }
   return kWriteCannotOpen;

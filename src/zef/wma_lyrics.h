@@ -20,7 +20,8 @@ inline constexpr size_t kMaxWmaLyricsBlock = 65535;
 // when the current model supports WM DRM. Returns 0 when written, 17
 // (kWriteWmaFailed) otherwise, also for a block larger than 65535 bytes,
 // which could not be read back.
-int WriteLyricsWma(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path = {});
+int WriteLyricsWma(const std::string& path, std::span<const uint8_t> block,
+                   const std::string& copy_path = {});
 
 // Reads "WM/Lyrics" into `block`. False when the editor cannot open the
 // file, the file is protected and the current model does not support WM

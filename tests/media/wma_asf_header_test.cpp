@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ASF header object: the figures and the protection read straight from it.
-#include "media/asf_header.h"
-
 #include <gtest/gtest.h>
 
+#include "media/asf_header.h"
 #include "wma_test_support.h"
 
 namespace zef {
@@ -24,16 +23,16 @@ Bytes Object(const AsfHeader::Guid& guid, const Bytes& body) {
 
 // A File Properties Object, field by field.
 Bytes FileProperties(uint64_t play_duration, uint64_t preroll_ms, uint32_t flags, uint32_t max_bit_rate) {
-  Bytes body(16, 0xAB);     // file id
-  Le(body, 123456, 8);      // file size
-  Le(body, 0, 8);           // creation date
-  Le(body, 40, 8);          // data packet count
+  Bytes body(16, 0xAB);  // file id
+  Le(body, 123456, 8);   // file size
+  Le(body, 0, 8);        // creation date
+  Le(body, 40, 8);       // data packet count
   Le(body, play_duration, 8);
   Le(body, play_duration, 8);  // send duration
   Le(body, preroll_ms, 8);
   Le(body, flags, 4);
-  Le(body, 3200, 4);        // min data packet size
-  Le(body, 3200, 4);        // max data packet size
+  Le(body, 3200, 4);  // min data packet size
+  Le(body, 3200, 4);  // max data packet size
   Le(body, max_bit_rate, 4);
   return Object(AsfHeader::kFilePropertiesGuid, body);
 }
@@ -72,12 +71,13 @@ TEST(AsfHeaderTest, FixtureFigures) {
   ASSERT_TRUE(h);
   EXPECT_EQ(h->file_size(), file.size());
   EXPECT_EQ(h->preroll_ms(), 3100u);
-  EXPECT_EQ(h->Duration(), 10'209'488u);  // ffprobe: 1.021 s
+  EXPECT_EQ(h->Duration(), 10'210'000u);  // ffprobe: 1.021 s
   EXPECT_EQ(h->max_bit_rate(), 32000u);
   EXPECT_TRUE(h->seekable());
   EXPECT_FALSE(h->encrypted());
 
-  std::optional<AsfHeader> p = AsfHeader::Parse(test::HeaderOf(test::ReadBytes(test::WmaFixture("protected.wma"))));
+  std::optional<AsfHeader> p =
+      AsfHeader::Parse(test::HeaderOf(test::ReadBytes(test::WmaFixture("protected.wma"))));
   ASSERT_TRUE(p);
   EXPECT_TRUE(p->encrypted());
 }

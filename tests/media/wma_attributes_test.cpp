@@ -8,6 +8,8 @@
 
 #include "media/file_play_time.h"
 #include "media/id3_tags.h"
+#include "media/mp3_play_time.h"
+#include "media/ogg_info.h"
 #include "platform/code_page.h"
 #include "platform/message_sink.h"
 #include "wma_test_support.h"
@@ -110,6 +112,29 @@ TEST_F(WmaAttributesTest, DurationToCentiseconds) {
   EXPECT_EQ(FilePlayTime(dir.Path("missing.wma"), sink), 0);
 }
 
+TEST_F(WmaAttributesTest, PlayTimeAndBitRateChooseTheReaderByExtension) {
+  for (const std::string path : {test::WmaFixture("tagged.wma"), Copy("tagged.wma", "tagged.asf")}) {
+    EXPECT_EQ(FilePlayTime(path, sink), 102) << path;
+    EXPECT_EQ(FileBitRate(path, sink), 32000) << path;
+  }
+  // OGG and MP3 files get the figures of their own readers.
+  const std::string ogg = std::string(ZEF_TEST_DATA) + "/ogg/plain.ogg";
+  FileInfo info;
+  ASSERT_TRUE(ReadOggInfo(ogg, info));
+  EXPECT_EQ(FilePlayTime(ogg, sink), info.play_time_cs);
+  EXPECT_EQ(FileBitRate(ogg, sink), info.bit_rate);
+  EXPECT_EQ(info.bit_rate, 24000);
+  for (const char* name : {"mpeg1-cbr-stereo.mp3", "mpeg1-vbr-xing.mp3"}) {
+    const std::string mp3 = std::string(ZEF_TEST_DATA) + "/mp3/" + name;
+    int bit_rate = 0;
+    const int play_time = Mp3PlayTime(mp3, bit_rate, 0, sink);
+    EXPECT_GT(play_time, 0) << name;
+    EXPECT_EQ(FilePlayTime(mp3, sink), play_time) << name;
+    EXPECT_EQ(FileBitRate(mp3, sink), bit_rate) << name;
+  }
+  EXPECT_EQ(FileBitRate(std::string(ZEF_TEST_DATA) + "/mp3/mpeg1-vbr-xing.mp3", sink), FileInfo::kBitRateVbr);
+}
+
 TEST_F(WmaAttributesTest, PlayTimeOfAProtectedFileNeedsAWmDrmModel) {
   const std::string path = test::WmaFixture("protected.wma");
   ASSERT_TRUE(SelectModel(0));  // MODEL1: no WM DRM
@@ -123,8 +148,10 @@ TEST_F(WmaAttributesTest, GenreNumber) {
     std::u16string text;
     std::optional<int> genre;
   } cases[] = {
-      {u"(13)", 13}, {u"(0)", 0},          {u"(255)", 255},    {u"(256)", std::nullopt},
-      {u"13", 13},   {u"Rock", std::nullopt}, {u"(", std::nullopt}, {u"", std::nullopt},
+      {u"(13)", 13},        {u"(0)", 0},
+      {u"(255)", 255},      {u"(256)", std::nullopt},
+      {u"13", 13},          {u"Rock", std::nullopt},
+      {u"(", std::nullopt}, {u"", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GenreFromGenreId(c.text), c.genre) << std::string(c.text.begin(), c.text.end());

@@ -75,7 +75,7 @@ TEST_F(WmaEditorTest, AttributesByName) {
   EXPECT_EQ(editor.Attribute("WM/TrackNumber"), WmaValue::Dword(7));
   EXPECT_EQ(editor.Attribute("Copyright"), WmaValue::Text(u""));
   EXPECT_EQ(editor.Attribute("Is_Protected"), WmaValue::Bool(false));
-  EXPECT_EQ(editor.Attribute("Duration"), WmaValue::Qword(10'209'488));
+  EXPECT_EQ(editor.Attribute("Duration"), WmaValue::Qword(10'210'000));
   EXPECT_EQ(editor.Attribute("Bitrate"), WmaValue::Dword(32000));
   EXPECT_EQ(editor.Attribute("Seekable"), WmaValue::Bool(true));
   EXPECT_FALSE(editor.Attribute("WM/Lyrics"));
@@ -125,7 +125,7 @@ TEST_F(WmaEditorTest, FlushRewritesOnlyTheHeader) {
   std::optional<AsfHeader> h = AsfHeader::Parse(test::HeaderOf(after));
   ASSERT_TRUE(h);
   EXPECT_EQ(h->file_size(), after.size());  // kept true as the header grew
-  EXPECT_EQ(h->Duration(), 10'209'488u);
+  EXPECT_EQ(h->Duration(), 10'210'000u);
 
   WmaEditor again;
   ASSERT_EQ(again.Open(path), 0);

@@ -96,7 +96,8 @@ TEST_F(WmaLyricsTest, TheLyricsWriterSendsWmaAndAsfFilesToTheAttribute) {
   for (const std::string name : {"song.wma", "song.ASF"}) {
     const std::string path = Copy("tagged.wma", name);
     const Bytes audio = test::AudioOf(test::ReadBytes(path));
-    std::vector<LineRecord> records = {MakeVariableRecord(8, 100, u"first"), MakeVariableRecord(8, 200, u"second")};
+    std::vector<LineRecord> records = {MakeVariableRecord(8, 100, u"first"),
+                                       MakeVariableRecord(8, 200, u"second")};
     const int32_t bytes = static_cast<int32_t>(records[0].size() + records[1].size());
     ASSERT_EQ(WriteLyricsMp3Wma(path, records, bytes, 2, ""), kWriteOk) << name;
     const Bytes file = test::ReadBytes(path);
@@ -191,7 +192,7 @@ TEST_F(WmaLyricsTest, ProtectedFileNeedsAWmDrmModelToBeMarked) {
   ASSERT_TRUE(SelectModel(0));
   EXPECT_FALSE(ReadLyricsBlockWma(path, back));
   EXPECT_EQ(Read(path).marking_state, 100);  // the record reader reads it all the same
-  EXPECT_TRUE(RemoveLyrics(path));            // removal opens protected files
+  EXPECT_TRUE(RemoveLyrics(path));           // removal opens protected files
   EXPECT_EQ(CheckWmaProtection(path), 103);
 }
 

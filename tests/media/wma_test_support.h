@@ -9,12 +9,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "lyrics/model_catalogue.h"
 #include "media/asf_header.h"
+#include "media/wma_value.h"
 #include "support/temp_dir.h"
+
+namespace zef {
+
+// Failures show a value as its type number and bytes.
+inline void PrintTo(const WmaValue& v, std::ostream* os) {
+  *os << "type " << static_cast<int>(v.type) << " [";
+  for (size_t i = 0; i < v.bytes.size() && i < 64; ++i) *os << (i ? " " : "") << int{v.bytes[i]};
+  *os << (v.bytes.size() > 64 ? " ...]" : "]");
+}
+
+}  // namespace zef
 
 namespace zef::test {
 
@@ -28,8 +41,8 @@ inline Bytes ReadBytes(const std::string& path) {
 }
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The header object of a WMA file's bytes (empty when there is none).
@@ -49,8 +62,10 @@ inline bool HaveFfprobe() { return std::system("ffprobe -version >/dev/null 2>&1
 // ffprobe's format duration and title of a file, as "duration=...|title=...";
 // "failed" when ffprobe cannot read it.
 inline std::string Ffprobe(const std::string& path) {
-  std::string cmd = "ffprobe -v error -show_entries format=duration:format_tags=title -of "
-                    "default=noprint_wrappers=1 '" + path + "' 2>&1";
+  std::string cmd =
+      "ffprobe -v error -show_entries format=duration:format_tags=title -of "
+      "default=noprint_wrappers=1 '" +
+      path + "' 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   if (p == nullptr) return "failed";
   std::string out;

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "platform/code_page.h"
-#include "service/request_exception.h"
-#include "service/url_request.h"
 #include "running_service.h"
 #include "scripted_server.h"
+#include "service/request_exception.h"
+#include "service/url_request.h"
 
 namespace zef {
 namespace {
@@ -62,7 +62,8 @@ TEST(HttpSession, SendsTheEncodedRequestLineAndAgent) {
   ASSERT_TRUE(server.WaitForRequests(1));
   const std::string request = server.Requests()[0];
   // The blank of "% 9" travels as %20 in the request line.
-  EXPECT_EQ(request.substr(0, request.find("\r\n")), "GET /p/q.asp?name=%41%%209%42&title=%ea%b0%80 HTTP/1.1");
+  EXPECT_EQ(request.substr(0, request.find("\r\n")),
+            "GET /p/q.asp?name=%41%%209%42&title=%ea%b0%80 HTTP/1.1");
   EXPECT_NE(request.find("\r\nUser-Agent: RODEZODO\r\n"), std::string::npos);
 }
 
@@ -76,9 +77,11 @@ TEST(HttpSession, UnwrapsTheHead) {
       {"<zef>payload", "payload"},
       {"<zef>\r\n\r\npayload", "\r\npayload"},  // one CR and one LF only
       {"no head at all", ""},
-      {"<a><b>x", "<b>x"},                     // the first ">" ends the head
-      {"<h>A\xF0\x9F\x98\x80" "B", "A?B"},      // no such character in the code page
-      {std::string("<h>ab\0cd", 8), "ab"},      // text ends at a zero byte
+      {"<a><b>x", "<b>x"},  // the first ">" ends the head
+      {"<h>A\xE0\xB8\x81"
+       "B",
+       "A?B"},                              // no such character in the code page
+      {std::string("<h>ab\0cd", 8), "ab"},  // text ends at a zero byte
   };
   for (const Case& c : cases) {
     ScriptedServer server(HttpReply(c.body));
@@ -114,7 +117,8 @@ TEST(HttpSession, CutsALongAnswerAtACharacterBoundary) {
 TEST(HttpSession, FailuresComeBackAsCodes) {
   std::string answer;
   {
-    ScriptedServer server("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<h>\r\n1@#[Tollvan");  // closes mid-answer
+    ScriptedServer server(
+        "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<h>\r\n1@#[Tollvan");  // closes mid-answer
     auto session = SessionFor(server.HostPort());
     EXPECT_EQ(session->Get("a?b=c", answer, 100), kHttpSendError);
     EXPECT_EQ(answer, "");
@@ -165,20 +169,21 @@ TEST(PostForm, WritesTheRequestByteForByte) {
   const std::string url = "http://localhost:" + std::to_string(server.Port()) + "/Up/marking.asp";
   ASSERT_EQ(PostForm(url, "name=x&b="), 1);
   ASSERT_TRUE(server.WaitForRequests(1));
-  const std::string expected = std::string(
-                                   "POST /Up/marking.asp HTTP/1.0\r\n"
-                                   "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
-                                   "application/vnd.ms-excel, application/msword, application/vnd.ms-powerpoint, "
-                                   "*/*\r\n"
-                                   "Accept-Language: en-us\r\n"
-                                   "Accept-Encoding: gzip, deflate\r\n"
-                                   "User-Agent: Mozilla/4.0\r\n"
-                                   "Content-Length: 12\r\n"
-                                   "Host: LOCALHOST\r\n"
-                                   "Content-Type: application/x-www-form-urlencoded\r\n"
-                                   "\r\n"
-                                   "name=%78&b=") +
-                               '\0';
+  const std::string expected =
+      std::string(
+          "POST /Up/marking.asp HTTP/1.0\r\n"
+          "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+          "application/vnd.ms-excel, application/msword, application/vnd.ms-powerpoint, "
+          "*/*\r\n"
+          "Accept-Language: en-us\r\n"
+          "Accept-Encoding: gzip, deflate\r\n"
+          "User-Agent: Mozilla/4.0\r\n"
+          "Content-Length: 12\r\n"
+          "Host: LOCALHOST\r\n"
+          "Content-Type: application/x-www-form-urlencoded\r\n"
+          "\r\n"
+          "name=%78&b=") +
+      '\0';
   EXPECT_EQ(server.Requests()[0], expected);
 
   // Without a body: a GET with an empty path made "/".

@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "platform/code_page.h"
-#include "service/lyrics_payload.h"
-#include "service/url_request.h"
 #include "running_service.h"
 #include "scripted_server.h"
+#include "service/lyrics_payload.h"
+#include "service/url_request.h"
 
 namespace zef {
 namespace {
@@ -36,7 +36,8 @@ class RecordingSteps : public MarkingSteps {
     return UnwrapLyrics(payload, lyrics, 65535);
   }
   int MarkWithChosen(const std::string& artist, const std::string& title, const std::string& path) override {
-    calls.push_back("chosen " + AnsiCodePage().ToUtf8(artist) + " / " + AnsiCodePage().ToUtf8(title) + " " + path);
+    calls.push_back("chosen " + AnsiCodePage().ToUtf8(artist) + " / " + AnsiCodePage().ToUtf8(title) + " " +
+                    path);
     std::string answer;
     int rc = client_.FetchLyricsFor(artist, title, answer);
     if (rc != 0) return rc;
@@ -59,7 +60,8 @@ class LyricsClientTest : public ::testing::Test {
     s.Add("민요", "아리랑", 180, kArirang);
     s.Add("민요", "진도 아리랑", 200, kJindo);
   }
-  int Query(const std::string& path, const std::string& artist, const std::string& title, int32_t play_time_cs = 0) {
+  int Query(const std::string& path, const std::string& artist, const std::string& title,
+            int32_t play_time_cs = 0) {
     FileTags tags{Cp(artist.c_str()), Cp(title.c_str()), play_time_cs};
     return client.QueryLyricsForFile(path, tags, steps, answer);
   }
@@ -133,8 +135,9 @@ TEST(LyricsClient, SendsFiveAsterisksForEmptyValues) {
   ASSERT_TRUE(server.WaitForRequests(1));
   const std::string line = server.Requests()[0].substr(0, server.Requests()[0].find("\r\n"));
   const std::string none = "%2a%2a%2a%2a%2a";
-  EXPECT_EQ(line, "GET /tavrosel_unicode/sdkv2/lyrics_sdk.asp?name=" + none + "&title=" + none + "&t_name=" + none +
-                      "&t_title=" + none + "&f_name=%41%72%74%69%73%74&f_title=%54%69%74%6c%65 HTTP/1.1");
+  EXPECT_EQ(line, "GET /tavrosel_unicode/sdkv2/lyrics_sdk.asp?name=" + none + "&title=" + none +
+                      "&t_name=" + none + "&t_title=" + none +
+                      "&f_name=%41%72%74%69%73%74&f_title=%54%69%74%6c%65 HTTP/1.1");
 }
 
 TEST(LyricsClient, AnInvalidAnswerIsCode15) {
@@ -195,10 +198,12 @@ TEST_F(LyricsClientTest, NoticeConfigurationAndUploadUrl) {
   EXPECT_EQ(url, "http://" + s.HostPort() + "/tavrosel_unicode/sdkv2/marking.asp");
 
   // The form posted to that URL is stored, its values decoded.
-  const std::string form = Cp("filename=01 아리랑&singer=민요&title=아리랑&fac_id=ZEFMANAGER01&mptime=03:00&contents=") +
-                           Cp("[00:00:50]아리랑 %26 = ?");
+  const std::string form =
+      Cp("filename=01 아리랑&singer=민요&title=아리랑&fac_id=ZEFMANAGER01&mptime=03:00&contents=") +
+      Cp("[00:00:50]아리랑 %26 = ?");
   ASSERT_EQ(PostForm(url, form), 1);
-  for (int i = 0; i < 300 && s.library->UploadCount() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 300 && s.library->UploadCount() < 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::vector<LyricsUpload> uploads = s.library->Uploads();
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads[0].filename, "01 아리랑");
@@ -239,7 +244,9 @@ TEST(LyricsClient, UploadUrlForEachKindOfServerName) {
   for (const Case& c : cases) {
     EXPECT_EQ(LyricsClient::FormUploadUrl(c.name), c.url) << c.name;
     // Every URL formed parses back to the service's page.
-    if (!c.url.empty()) EXPECT_EQ(ParseUrl(c.url)->path, "/tavrosel_unicode/sdkv2/marking.asp");
+    if (!c.url.empty()) {
+      EXPECT_EQ(ParseUrl(c.url)->path, "/tavrosel_unicode/sdkv2/marking.asp");
+    }
   }
 }
 

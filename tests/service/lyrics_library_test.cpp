@@ -2,6 +2,7 @@
 #include "service/lyrics_library.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/code_page.h"
 #include "service/demo_library.h"
@@ -67,30 +68,42 @@ TEST(SongMatch, KeysAndScores) {
   EXPECT_EQ(PlayTimeSuffix(0), "");
 }
 
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 TEST(LyricsLibrary, SeedsTheDemoSongsOnce) {
   test::TempDir dir;
   const std::string path = dir.Path("sub/folder/lyrics.sqlite");
+  const auto demo = static_cast<int64_t>(DemoLrcFiles().size());
+  EXPECT_GE(demo, 5);
   std::string error;
   {
     auto library = LyricsLibrary::Open(path, &error);
     ASSERT_TRUE(library) << error;
-    EXPECT_EQ(library->SongCount(), static_cast<int64_t>(DemoLrcFiles().size()));
-    EXPECT_GE(DemoLrcFiles().size(), 5u);
+    EXPECT_EQ(library->SongCount(), demo);
     auto arirang = library->FindExact("민요", "아리랑");
     ASSERT_TRUE(arirang);
     EXPECT_GT(arirang->play_time_s, 0);
     EXPECT_EQ(arirang->lyrics.rfind("[00:00:50]", 0), 0u);
-    // Removing a demo song by hand must not bring it back.
     LibrarySong extra;
     extra.artist = "A";
     extra.title = "T";
     extra.lyrics = "[00:01:00]x\r\n";
     EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Added);
+    extra.lyrics = "[00:02:00]y\r\n";
     EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Updated);
+    EXPECT_EQ(library->FindExact("a", "t")->lyrics, "[00:02:00]y\r\n");
   }
+  // A demo song the owner deleted stays deleted.
+  Exec(path, "DELETE FROM songs WHERE artist = 'Jane Taylor'");
   auto again = LyricsLibrary::Open(path, &error);
   ASSERT_TRUE(again) << error;
-  EXPECT_EQ(again->SongCount(), static_cast<int64_t>(DemoLrcFiles().size()) + 1);
+  EXPECT_EQ(again->SongCount(), demo);
+  EXPECT_FALSE(again->FindExact("Jane Taylor", "Twinkle, Twinkle, Little Star"));
 }
 
 TEST(LyricsLibrary, RefusesFilesThatAreNoLyricsLibrary) {
@@ -98,12 +111,11 @@ TEST(LyricsLibrary, RefusesFilesThatAreNoLyricsLibrary) {
   std::string error;
   EXPECT_FALSE(LyricsLibrary::Open(dir.Write("garbage.sqlite", std::string(4096, 'g')), &error));
   EXPECT_FALSE(error.empty());
-  // An SQLite database with a "songs" table of other columns.
-  {
-    auto library = LyricsLibrary::Open(dir.Path("other.sqlite"), &error, false);
-    ASSERT_TRUE(library);
-  }
-  EXPECT_FALSE(LyricsLibrary::Open(dir.Path("missing/\0/x"), &error));
+  const std::string other = dir.Path("other.sqlite");
+  Exec(other, "CREATE TABLE songs(x)");
+  EXPECT_FALSE(LyricsLibrary::Open(other, &error));
+  dir.Write("file", "x");
+  EXPECT_FALSE(LyricsLibrary::Open(dir.Path("file/lyrics.sqlite"), &error));
 }
 
 TEST(LyricsLibrary, CandidatesAndSearch) {
@@ -132,6 +144,10 @@ TEST(LyricsLibrary, CandidatesAndSearch) {
   // Parameters, not SQL text: quotes and wildcards are plain characters.
   EXPECT_TRUE(library->Search("%' OR 1=1 --", "", 10).empty());
   EXPECT_TRUE(library->Search("_", "", 10).empty());
+  EXPECT_TRUE(library->Search("a\"b", "x\"", 10).empty());
+  // Short keys are searched without the trigram index, with the same rule.
+  EXPECT_EQ(library->Search("", "ji", 10).size(), 2u);  // Jindo Arirang, Doraji
+  EXPECT_EQ(library->Search("fo", "rang", 10).size(), 2u);
 }
 
 }  // namespace

@@ -14,12 +14,14 @@ namespace {
 std::string Cp(const char* utf8) { return AnsiCodePage().FromUtf8(utf8); }
 
 TEST(LyricsPayload, UnwrapUndoesTheScramblingForEveryKey) {
-  const std::string text = Cp("[00:01:00]아리랑 아리랑 아라리요\r\n[00:06:00]Twinkle, twinkle, little star\r\n");
+  const std::string text =
+      Cp("[00:01:00]아리랑 아리랑 아라리요\r\n[00:06:00]Twinkle, twinkle, little star\r\n");
   std::string long_text;
   for (int i = 0; i < 40; ++i) long_text += text;  // more than eight groups of 64 columns
   for (uint32_t key : {0u, 1u, 0x00FFu, 0x1234u, 0x8000u, 0xFFFFu}) {
     std::string payload = ScrambleLyrics(long_text, static_cast<uint16_t>(key));
-    EXPECT_NE(payload.substr(19, 40), ScrambleLyrics(long_text, static_cast<uint16_t>(key ^ 0x0F0F)).substr(19, 40))
+    EXPECT_NE(payload.substr(19, 40),
+              ScrambleLyrics(long_text, static_cast<uint16_t>(key ^ 0x0F0F)).substr(19, 40))
         << "the key must change the bytes";
     std::string out;
     ASSERT_EQ(UnwrapLyrics(payload, out, 65535), kUnwrapOk) << key;
@@ -41,7 +43,8 @@ TEST(LyricsPayload, UnwrapUndoesTheScramblingForEveryKey) {
 TEST(LyricsPayload, ReadsAnyPairOfTheByteAndAnyMarkerCase) {
   std::string payload = ScrambleLyrics("abc", 7);
   std::string lower = payload;
-  for (size_t i = 0; i < 13; ++i) lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
+  for (size_t i = 0; i < 13; ++i)
+    lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[i])));
   std::string out;
   ASSERT_EQ(UnwrapLyrics(lower, out, 100), kUnwrapOk);
   EXPECT_EQ(out, "abc");
@@ -58,10 +61,10 @@ TEST(LyricsPayload, MalformedPayloadsGiveCodes) {
   std::string out = "old";
   EXPECT_EQ(UnwrapLyrics("", out, 100), kUnwrapMalformed);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(UnwrapLyrics("[Tollvane", out, 100), kUnwrapMalformed);            // truncated marker
+  EXPECT_EQ(UnwrapLyrics("[Tollvane", out, 100), kUnwrapMalformed);                        // truncated marker
   EXPECT_EQ(UnwrapLyrics("[Tollvaneamq]" + good.substr(13), out, 100), kUnwrapMalformed);  // wrong marker
-  EXPECT_EQ(UnwrapLyrics(good.substr(0, 17), out, 100), kUnwrapMalformed);     // truncated header
-  EXPECT_EQ(UnwrapLyrics(good.substr(0, good.size() - 1), out, 100), kUnwrapMalformed);  // odd length
+  EXPECT_EQ(UnwrapLyrics(good.substr(0, 17), out, 100), kUnwrapMalformed);                 // truncated header
+  EXPECT_EQ(UnwrapLyrics(good.substr(0, good.size() - 1), out, 100), kUnwrapMalformed);    // odd length
   std::string bad_version = good;
   bad_version[14] = static_cast<char>(bad_version[14] + 1);  // 101
   EXPECT_EQ(UnwrapLyrics(bad_version, out, 100), kUnwrapBadHeader);

@@ -20,15 +20,15 @@ struct Case {
 
 TEST(NameHelpers, CleanArtist) {
   const Case cases[] = {
-      {"Band 2", "Band "},            // one digit goes, the blank stays
-      {"Artist 12", "Artist "},       // two digits
-      {"Seoul 123", "Seoul "},        // three digits in a text longer than 6 bytes
-      {"A123", "A1"},                 // ... but two in a short one
-      {"Vol 1.5", "Vol "},            // digit, dot, digit
-      {"  Trimmed  ", "Trimmed"},     //
-      {"7", ""},                      //
+      {"Band 2", "Band "},             // one digit goes, the blank stays
+      {"Artist 12", "Artist "},        // two digits
+      {"Seoul 123", "Seoul "},         // three digits in a text longer than 6 bytes
+      {"A123", "A1"},                  // ... but two in a short one
+      {"Vol 1.5", "Vol "},             // digit, dot, digit
+      {"  Trimmed  ", "Trimmed"},      //
+      {"7", ""},                       //
       {"김건모 3집 Best", "김건모 "},  // cut at "3집", then the trailing digit
-      {"집 3", "집 "},                // the album word needs a digit before it
+      {"집 3", "집 "},                 // the album word needs a digit before it
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf(CleanArtist(Cp(c.in))), c.out) << c.in;
@@ -36,19 +36,19 @@ TEST(NameHelpers, CleanArtist) {
 
 TEST(NameHelpers, CleanTitle) {
   const Case cases[] = {
-      {"[03] Song", "Song"},                  // a bracketed track number goes
-      {"[Live] Song", "[Live] Song"},         // a bracketed word stays
-      {"[2nd] Song", "[2nd] Song"},           // a digit followed by letters stays
-      {"[ 1-2._] Song", "Song"},              //
-      {"[] Song", "Song"},                    // an empty pair counts as plain
-      {"[12]", "[12]"},                       // the whole title stays
-      {"01.Word (Remix)", "Word (Remix)"},    // round brackets are kept in tags
-      {"12 Song", " Song"},                   // two digits go, the blank stays
-      {"1. Intro", " Intro"},                 //
-      {"5", ""},                              //
-      {"Song [", "Song"},                     // unpaired brackets go alone
-      {"Song ]x", "Song x"},                  //
-      {"아리랑 [01]", "아리랑"},              //
+      {"[03] Song", "Song"},                // a bracketed track number goes
+      {"[Live] Song", "[Live] Song"},       // a bracketed word stays
+      {"[2nd] Song", "[2nd] Song"},         // a digit followed by letters stays
+      {"[ 1-2._] Song", "Song"},            //
+      {"[] Song", "Song"},                  // an empty pair counts as plain
+      {"[12]", "[12]"},                     // the whole title stays
+      {"01.Word (Remix)", "Word (Remix)"},  // round brackets are kept in tags
+      {"12 Song", " Song"},                 // two digits go, the blank stays
+      {"1. Intro", " Intro"},               //
+      {"5", ""},                            //
+      {"Song [", "Song"},                   // unpaired brackets go alone
+      {"Song ]x", "Song x"},                //
+      {"아리랑 [01]", "아리랑"},            //
   };
   for (const Case& c : cases) EXPECT_EQ(Utf(CleanTitle(Cp(c.in))), c.out) << c.in;
 }
@@ -118,14 +118,14 @@ TEST(NameHelpers, NamesFromFileName) {
   } cases[] = {
       // One dash: the split, blanks removed.
       {"/m/Kim Gun Mo - Wrong Meeting.mp3", "KimGunMo", "WrongMeeting"},
-      {"/m/Artist_Title.mp3", "Artist", "Title"},          // one underscore
-      {"/m/Artist-Album-Title.mp3", "", ""},               // two dashes: no values
-      {"/m/Artist_-_Title.mp3", "Artist", "Title"},        // "_-_" is a dash
-      {"/m/A_B_C.mp3", "A", "BC"},                         // several underscores: the first
+      {"/m/Artist_Title.mp3", "Artist", "Title"},    // one underscore
+      {"/m/Artist-Album-Title.mp3", "", ""},         // two dashes: no values
+      {"/m/Artist_-_Title.mp3", "Artist", "Title"},  // "_-_" is a dash
+      {"/m/A_B_C.mp3", "A", "BC"},                   // several underscores: the first
       {"/m/[Artist] Title_Name.mp3", "Artist", "TitleName"},
       {"/m/김건모_3집_잘못된만남.mp3", "김건모", "잘못된만남"},  // right after "3집"
       {"/m/김건모 3집 노래.mp3", "김건모", "노래"},
-      {"/m/가나다 노래.mp3", "가나다", "노래"},             // three double-byte characters, a blank
+      {"/m/가나다 노래.mp3", "가나다", "노래"},  // three double-byte characters, a blank
       {"/m/가나다1 노래.mp3", "가나다", "노래"},
       {"/m/가나 노래.mp3", "", ""},
       {"/m/Song Title.mp3", "", ""},

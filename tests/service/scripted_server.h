@@ -25,7 +25,8 @@ class ScriptedServer {
  public:
   // `reply`: the bytes sent after the request was read; with `silent` none
   // are sent and the connection is held open.
-  explicit ScriptedServer(std::string reply, bool silent = false) : reply_(std::move(reply)), silent_(silent) {
+  explicit ScriptedServer(std::string reply, bool silent = false)
+      : reply_(std::move(reply)), silent_(silent) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);

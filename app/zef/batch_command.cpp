@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zef mark, zef delete: marking or clearing many files with the batch runner.
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "cli_context.h"
+#include "marking/batch_runner.h"
+#include "marking/marking_engine.h"
+#include "marking/marking_results.h"
+#include "marking/text_marking.h"
+#include "media/file_classification.h"
+#include "service/http_session.h"
+#include "service/lyrics_client.h"
+
+namespace zef::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Music files among `paths`: files as given, folders' music files (of
+// every subfolder with `recursive`), each folder's in name order.
+std::vector<std::string> CollectFiles(const std::vector<std::string>& paths, bool recursive) {
+  std::vector<std::string> files;
+  for (const std::string& p : paths) {
+    std::error_code ec;
+    if (!fs::is_directory(p, ec)) {
+      files.push_back(p);
+      continue;
+    }
+    std::vector<std::string> found;
+    auto take = [&](const fs::directory_entry& e) {
+      std::error_code ignored;
+      if (e.is_regular_file(ignored) && CheckMarkable(e.path().string()) >= 0) found.push_back(e.path().string());
+    };
+    if (recursive) {
+      for (const auto& e : fs::recursive_directory_iterator(p, fs::directory_options::skip_permission_denied, ec)) {
+        take(e);
+      }
+    } else {
+      for (const auto& e : fs::directory_iterator(p, ec)) take(e);
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+// Ctrl+C (or a termination signal) asks the runner to stop between files.
+// The signals are blocked in every thread started after this object (the
+// built-in lyrics service's too) and taken by a thread of its own.
+class InterruptWatch {
+ public:
+  InterruptWatch() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGINT);
+    sigaddset(&set_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set_, &old_);
+    thread_ = std::thread([this] {
+      int sig = 0;
+      while (sigwait(&set_, &sig) == 0 && !stop_) {
+        std::lock_guard<std::mutex> guard(lock_);
+        interrupted_ = true;
+        if (runner_ != nullptr) runner_->RequestCancel();
+      }
+    });
+  }
+  ~InterruptWatch() {
+    stop_ = true;
+    pthread_kill(thread_.native_handle(), SIGTERM);
+    thread_.join();
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  void Attach(BatchRunner* runner) {
+    std::lock_guard<std::mutex> guard(lock_);
+    runner_ = runner;
+    if (interrupted_ && runner_ != nullptr) runner_->RequestCancel();
+  }
+
+ private:
+  sigset_t set_;
+  sigset_t old_;
+  std::atomic<bool> stop_{false};
+  std::mutex lock_;
+  bool interrupted_ = false;
+  BatchRunner* runner_ = nullptr;
+  std::thread thread_;
+};
+
+int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool recursive,
+             const std::string& copy_to, int pace_ms, const Context& context) {
+  InterruptWatch watch;
+  std::vector<std::string> files = CollectFiles(paths, recursive);
+  if (files.empty()) {
+    std::fprintf(stderr, "There is no music file. Please select the music file.\n");
+    return kExitFailure;
+  }
+  if (!copy_to.empty()) {
+    std::error_code ec;
+    fs::create_directories(copy_to, ec);
+  }
+
+  std::shared_ptr<void> link;
+  std::unique_ptr<LyricsClient> client;
+  std::unique_ptr<MarkingEngine> engine;
+  if (mode == BatchRunner::Mode::kMark) {
+    link = ConnectLyricsService(context);
+    if (!link) return kExitFailure;
+    client = std::make_unique<LyricsClient>(Transport());
+    engine = std::make_unique<MarkingEngine>(*client, *context.messages);
+  }
+
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  const size_t total = files.size();
+  BatchRunner::Callbacks callbacks;
+  callbacks.mark = [&](const std::string& path) {
+    std::string lyrics;
+    return engine->MarkFromService(path, lyrics, true, copy_to);
+  };
+  callbacks.remove = [](const std::string& path) { return DeleteLyrics(path); };
+  callbacks.starting = [&](size_t index, const std::string& path) {
+    if (terminal) std::fprintf(stderr, "\r\033[K[%zu/%zu] %s", index + 1, total, path.c_str());
+  };
+  callbacks.confirm_quit = [](const std::string&) { return true; };
+
+  BatchRunner::Pacing pacing = BatchRunner::Pacing::For(mode);
+  if (pace_ms >= 0) pacing = {std::chrono::milliseconds(pace_ms), std::chrono::milliseconds(pace_ms), {}};
+  BatchRunner runner(mode, files, callbacks, pacing);
+  watch.Attach(&runner);
+  runner.Run();
+  watch.Attach(nullptr);
+  if (terminal) std::fprintf(stderr, "\r\033[K");
+  if (runner.cancelled()) std::printf("Cancelled.\n");
+  std::printf("%s\n%s\n", runner.DoneText().c_str(), runner.FailedText().c_str());
+  for (const BatchRunner::FileResult& f : runner.failures()) {
+    std::printf("%s: %s\n", f.path.c_str(),
+                mode == BatchRunner::Mode::kMark ? MarkingMessage(f.code) : "No ZEF files");
+  }
+  return runner.failed() == 0 && !runner.cancelled() ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+std::vector<Command> AddBatchCommands(CLI::App& app, Context& context) {
+  struct Args {
+    std::vector<std::string> paths;
+    bool recursive = false;
+    std::string copy_to;
+    int pace_ms = -1;
+  };
+  auto mark_args = std::make_shared<Args>();
+  CLI::App* mark = app.add_subcommand("mark", "mark files and folders with lyrics from the lyrics service");
+  mark->add_flag("-r,--recursive", mark_args->recursive, "include subfolders");
+  mark->add_option("--copy-to", mark_args->copy_to, "write marked copies into this folder, leave the files alone");
+  mark->add_option("--pace", mark_args->pace_ms, "milliseconds to wait between files (default: 200 then 1300)");
+  mark->add_option("PATH", mark_args->paths, "music files and folders")->required();
+
+  auto delete_args = std::make_shared<Args>();
+  CLI::App* del = app.add_subcommand("delete", "delete the lyrics of files and folders");
+  del->add_flag("-r,--recursive", delete_args->recursive, "include subfolders");
+  del->add_option("--pace", delete_args->pace_ms, "milliseconds to wait between files (default: 150 then 300)");
+  del->add_option("PATH", delete_args->paths, "music files and folders")->required();
+
+  Context* ctx = &context;
+  return {{mark,
+           [mark_args, ctx] {
+             return RunBatch(BatchRunner::Mode::kMark, mark_args->paths, mark_args->recursive, mark_args->copy_to,
+                             mark_args->pace_ms, *ctx);
+           }},
+          {del, [delete_args, ctx] {
+             return RunBatch(BatchRunner::Mode::kDelete, delete_args->paths, delete_args->recursive, "",
+                             delete_args->pace_ms, *ctx);
+           }}};
+}
+
+}  // namespace zef::cli

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "marking/batch_runner.h"
+
+#include <cstdio>
+
+namespace zef {
+
+BatchRunner::Pacing BatchRunner::Pacing::For(Mode mode) {
+  using std::chrono::milliseconds;
+  if (mode == Mode::kMark) return {milliseconds(200), milliseconds(1300), milliseconds(100)};
+  return {milliseconds(150), milliseconds(300), milliseconds(100)};
+}
+
+BatchRunner::BatchRunner(Mode mode, std::vector<std::string> paths, Callbacks callbacks, Pacing pacing)
+    : mode_(mode), initial_mode_(mode), paths_(std::move(paths)), callbacks_(std::move(callbacks)), pacing_(pacing) {}
+
+void BatchRunner::RequestCancel() {
+  cancel_ = true;
+  std::lock_guard<std::mutex> guard(lock_);
+  wake_.notify_all();
+}
+
+void BatchRunner::Pause(std::chrono::milliseconds d) {
+  if (d.count() <= 0) return;
+  std::unique_lock<std::mutex> guard(lock_);
+  wake_.wait_for(guard, d, [this] { return cancel_.load(); });
+}
+
+bool BatchRunner::CancelConfirmed() {
+  if (!cancel_) return false;
+  const char* question = initial_mode_ == Mode::kMark ? kQuitMarking : kQuitDeleting;
+  if (callbacks_.confirm_quit && callbacks_.confirm_quit(question)) {
+    mode_ = Mode::kDelete;  // a confirmed cancel ends like a deletion run: no waiting for OK
+    cancelled_ = true;
+    return true;
+  }
+  cancel_ = false;
+  return false;
+}
+
+void BatchRunner::Run() {
+  const bool marking = initial_mode_ == Mode::kMark;
+  for (size_t i = 0; i < paths_.size(); ++i) {
+    if (CancelConfirmed()) return;
+    const std::string& path = paths_[i];
+    if (callbacks_.starting) callbacks_.starting(i, path);
+    Pause(i == 0 ? pacing_.before_first : pacing_.before_others);
+    // A request that came during the pause is answered before the file.
+    if (CancelConfirmed()) return;
+
+    FileResult result{i, path, 0};
+    if (marking) {
+      result.code = callbacks_.mark ? callbacks_.mark(path) : -1;
+    } else {
+      result.code = callbacks_.remove && callbacks_.remove(path) ? 0 : 1;
+    }
+    if (result.code == 0) {
+      ++done_;
+    } else {
+      ++failed_;
+      failures_.push_back(result);
+    }
+    if (callbacks_.finished) callbacks_.finished(result);
+  }
+  Pause(pacing_.after_last);
+}
+
+std::string BatchRunner::DoneText() const {
+  char text[96];
+  std::snprintf(text, sizeof text,
+                initial_mode_ == Mode::kMark ? "%d/%d file(s) marked." : "%d/%d file(s) unmarked.", done_,
+                static_cast<int>(paths_.size()));
+  return text;
+}
+
+std::string BatchRunner::FailedText() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d file(s) failed, ", failed_);
+  return text;
+}
+
+}  // namespace zef

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "marking/marking_engine.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "lyrics/model_catalogue.h"
+#include "lyrics/published_values.h"
+#include "lyrics/synced_lyrics_parser.h"
+#include "marking/marking_results.h"
+#include "marking/text_marking.h"
+#include "media/file_classification.h"
+#include "media/file_play_time.h"
+#include "media/ogg_info.h"
+#include "media/wma_attributes.h"
+#include "media/wma_protection.h"
+#include "service/lyrics_payload.h"
+
+namespace zef {
+
+namespace {
+
+std::atomic<int> g_policy{static_cast<int>(Id3v1Policy::kKeep)};
+
+void CopyText(char* to, size_t size, std::string_view from) {
+  std::memset(to, 0, size);
+  std::memcpy(to, from.data(), std::min(from.size(), size - 1));
+}
+
+}  // namespace
+
+Id3v1Policy MarkingPolicy() { return static_cast<Id3v1Policy>(g_policy.load()); }
+
+int SetMarkingOptions(int id3_policy) {
+  g_policy = static_cast<int>(Id3v1PolicyFromSetting(id3_policy));
+  return 0;
+}
+
+void ReadFileInfo(const std::string& path, FileInfo& info, MessageSink& sink) {
+  info.Clear();
+  if (HasExtension(path, "ogg")) {
+    ReadOggInfo(path, info);
+  } else {
+    ReadTags(path, info, HasExtension(path, "mp3"), sink);
+  }
+}
+
+int MarkingEngine::ReadForMarking(const std::string& path, FileInfo& info) {
+  info.Clear();
+  if (HasExtension(path, "ogg")) {
+    ReadOggInfo(path, info);
+    return kMarked;
+  }
+  if (HasExtension(path, "mp3")) {
+    int code = CheckMp3Protection(path);
+    if (code != kClassOk) return code;
+    ReadTags(path, info, true, sink_);
+    return kMarked;
+  }
+  int code = CheckWmaProtection(path);
+  if (!CurrentSupportsWmDrm() && code != kClassOk) return code;
+  ReadTags(path, info, false, sink_);
+  return kMarked;
+}
+
+int MarkingEngine::MarkFromService(const std::string& path, std::string& lyrics_out, bool use_candidates,
+                                   const std::string& target_folder) {
+  lyrics_out.clear();
+  int markable = CheckMarkable(path);
+  if (markable < 0) return kUnplayableFile;
+  if (markable == 0) return kFileMissing;
+  if (int code = ReadForMarking(path, record_); code != kMarked) return code;
+  if (record_.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr()) return kVbrNotSupported;
+  Published().play_time_cs = record_.play_time_cs;
+  Published().bit_rate_kbps = record_.bit_rate / 1000;
+
+  lyrics_out_ = &lyrics_out;
+  target_folder_ = target_folder;
+  use_candidates_ = use_candidates;
+  FileTags tags{record_.artist, record_.title, record_.play_time_cs};
+  std::string answer;
+  int code = client_.QueryLyricsForFile(path, tags, *this, answer);
+  lyrics_out_ = nullptr;
+  return code;
+}
+
+// Answers "1" and "4" of the automatic query.
+int MarkingEngine::FetchAndWrite(const std::string& path, std::string_view payload, FoundBy found_by,
+                                 const QueryValues& values) {
+  int code = FetchAndWrite(path, payload, *lyrics_out_, target_folder_);
+  const Id3v1Policy policy = MarkingPolicy();
+  if (found_by == FoundBy::FileNameValues && policy != Id3v1Policy::kKeep) {
+    FillTags(MarkingTarget(path, target_folder_), values.f_name, values.f_title, record_);
+  }
+  return code;
+}
+
+// Answers "2" and "3": the best candidate.
+int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& title, const std::string& path) {
+  if (!use_candidates_) return kNoResult;
+  return MarkWithChosen(artist, title, *lyrics_out_, path, target_folder_);
+}
+
+int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& title, std::string& lyrics_out,
+                                  const std::string& path, const std::string& target_folder) {
+  if (artist.empty() || title.empty() || path.empty()) return kParameterError;
+  FileInfo info;
+  if (int code = ReadForMarking(path, info); code != kMarked) return code;
+  int bit_rate = FileBitRate(path, sink_);
+  if (bit_rate == FileInfo::kBitRateVbr) {
+    if (!CurrentSupportsVbr()) return kVbrNotSupported;
+    bit_rate = 101000;
+  }
+  Published().bit_rate_kbps = bit_rate / 1000;
+  Published().play_time_cs = FilePlayTime(path, sink_);
+
+  std::string answer;
+  int code = client_.FetchLyricsFor(artist, title, answer);
+  if (code != kMarked) return code;
+  if (answer.empty() || answer[0] != '1') return kChosenNotFound;
+  code = FetchAndWrite(path, std::string_view(answer).substr(std::min<size_t>(3, answer.size())), lyrics_out,
+                       target_folder);
+  if (code != kMarked) return code;
+  const std::string marked = MarkingTarget(path, target_folder);
+  int markable = CheckMarkable(marked);
+  if (markable < 0) return kUnplayableFile;
+  if (markable == 0) return kFileMissing;
+  if (MarkingPolicy() != Id3v1Policy::kKeep) FillTags(marked, artist, title, info);
+  return kMarked;
+}
+
+int MarkingEngine::FetchAndWrite(const std::string& path, std::string_view payload, std::string& lyrics_out,
+                                 const std::string& target_folder) {
+  std::string text;
+  if (int code = UnwrapLyrics(payload, text, kLyricsAnswerCapacity); code != 0) return code;
+  return EmbedLyricsText(path, text, target_folder, &lyrics_out);
+}
+
+int MarkingEngine::FetchForDisplay(const std::string& artist, const std::string& title, std::string& lyrics_out) {
+  lyrics_out.clear();
+  if (artist.empty() || title.empty()) return kParameterError;
+  std::string answer;
+  int code = client_.FetchLyricsFor(artist, title, answer);
+  if (code != kMarked && code != kChosenNotFound) return code;
+  if (answer.empty() || answer[0] != '1') return kChosenNotFound;
+  std::string text;
+  if ((code = UnwrapLyrics(std::string_view(answer).substr(std::min<size_t>(3, answer.size())), text,
+                           kLyricsAnswerCapacity)) != 0) {
+    return code;
+  }
+  ParsedLyrics parsed = SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), Published().play_time_cs)
+                            .Parse(text, false);
+  if (parsed.records.empty()) return kLyricsWithoutLines;
+  lyrics_out = parsed.display_text;
+  return kMarked;
+}
+
+void MarkingEngine::FillTags(const std::string& path, const std::string& artist, const std::string& title,
+                             FileInfo& info) {
+  const Id3v1Policy policy = MarkingPolicy();
+  if (HasExtension(path, "ogg")) return;
+  if (HasExtension(path, "mp3")) {
+    if (policy == Id3v1Policy::kWriteIfMissing && (info.artist[0] != '\0' || info.title[0] != '\0')) return;
+    // At most the 30 bytes of an ID3v1 field, never half a character.
+    CopyText(info.artist, sizeof info.artist, std::string_view(artist).substr(0, AnsiCodePage().CharBoundary(artist, 30)));
+    CopyText(info.title, sizeof info.title, std::string_view(title).substr(0, AnsiCodePage().CharBoundary(title, 30)));
+    WriteId3v1(path, info);
+    return;
+  }
+  FileInfo tags;
+  tags.Clear();
+  ReadTags(path, tags, false, sink_);
+  if (policy == Id3v1Policy::kWriteIfMissing && (tags.artist[0] != '\0' || tags.title[0] != '\0')) return;
+  CopyText(tags.title, sizeof tags.title, title);
+  CopyText(tags.artist, sizeof tags.artist, artist);
+  if (WriteWmaAttribute(path, tags, 0)) WriteWmaAttribute(path, tags, 1);
+}
+
+}  // namespace zef

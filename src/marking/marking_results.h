@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace zef {
+
+// Result codes on the marking road (the transport, protocol, classification
+// and writer codes pass through it unchanged) and the message the user sees
+// for each.
+inline constexpr int kMarked = 0;
+inline constexpr int kFileMissing = 2;
+inline constexpr int kUnplayableFile = 3;
+inline constexpr int kVbrNotSupported = 9;
+inline constexpr int kMp3Protected = 104;
+inline constexpr int kLyricsWithoutLines = -5;
+
+// "File not Existing!", "Unplayable File!", ... and "UnKnown Error!" for
+// every code without a text of its own.
+const char* MarkingMessage(int code);
+
+}  // namespace zef

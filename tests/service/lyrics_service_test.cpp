@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The service's answers, its refusals, and the zef-lyricsd program.
+#include "service/lyrics_service.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "running_service.h"
+#include "service/lyrics_client.h"
+#include "service/lyrics_payload.h"
+#include "service/query_encoding.h"
+
+namespace zef {
+namespace {
+
+using test::RunningService;
+
+const std::string kPrefix = "/tavrosel_unicode/sdkv2/";
+
+std::string Page(const std::string& page) { return kPrefix + page; }
+
+TEST(LyricsService, EveryAnswerHasTheHead) {
+  RunningService s;
+  s.Add("Ann", "Tale", 61, "[00:01:00]x\r\n");
+  LyricsAnswers& answers = s.service->Answers();
+  const std::string head(LyricsAnswers::kAnswerHead);
+  // Targets as the client writes them.
+  auto wire = [](const std::string& request) { return "/" + EncodeQuery(kPrefix.substr(1) + request); };
+  struct Case {
+    std::string target;
+    std::string after_head;
+  } cases[] = {
+      {wire("lyrics_sdk.asp?name=Ann&title=Tale&t_name=&t_title=&f_name=&f_title="), "1@#"},
+      {wire("LYRICS_SDK.ASP?name=*****&title=&f_name=ANN&f_title=TALE"), "4@#"},
+      {wire("lyrics_sdk.asp?name=Z&title=Z"), "0"},
+      {wire("lyrics_sdk.asp?name=Z&title=Z&t_name=ann&t_title=tales"), "2"},
+      {wire("lyrics_sdk.asp?name=Z&title=Z&f_name=ann&f_title=tales"), "3"},
+      {wire("find_sdk_lyrics.asp?name=Ann&title=Tales"), "1@#Ann@#Tale (1:01)@#91@#"},
+      {wire("find_sdk_lyrics.asp?name=Z&title=Z"), "0@#"},
+      {wire("find_sdk_search.asp?name=&title="), "0@#"},
+      {wire("notify.asp?id=X"), "ZEF lyrics service"},
+      {wire("config.asp?id=X"), "1"},
+  };
+  for (const Case& c : cases) {
+    ServiceReply r = answers.Get(c.target);
+    EXPECT_EQ(r.status, 200) << c.target;
+    EXPECT_EQ(r.body.substr(0, head.size()), head) << c.target;
+    EXPECT_EQ(r.body.substr(head.size(), c.after_head.size()), c.after_head) << c.target;
+  }
+  ServiceReply version = answers.Get("/tavrosel/sdkv2/halvorn.xml");
+  EXPECT_EQ(version.status, 200);
+  EXPECT_EQ(version.body.find("<?xml"), 0u);
+  EXPECT_NE(version.body.find("version=\"0.1.0\""), std::string::npos);
+}
+
+TEST(LyricsService, RefusesMalformedRequests) {
+  RunningService s;
+  LyricsAnswers& answers = s.service->Answers();
+  struct Case {
+    std::string target;
+    int status;
+  } cases[] = {
+      {Page("lyrics_sdk.asp"), 400},                                 // no query
+      {Page("lyrics_sdk.asp?name=%zz"), 400},                        // not an encoded byte
+      {Page("find_sdk_search.asp?name=%ff"), 400},                   // not UTF-8
+      {Page("lyrics_sdk.asp?name=" + std::string(3000, 'x')), 400},  // too long
+      {Page("notify.asp?id=%4"), 400},
+      {Page("marking.asp"), 405},
+      {Page("other.asp?x=1"), 404},
+      {"/", 404},
+      {"/tavrosel_unicode/sdkv2/", 404},
+  };
+  for (const Case& c : cases) EXPECT_EQ(answers.Get(c.target).status, c.status) << c.target;
+  EXPECT_EQ(answers.Post(Page("lyrics_sdk.asp"), "", "x").status, 405);
+  EXPECT_EQ(answers.Post("/elsewhere", "", "x").status, 404);
+  EXPECT_EQ(answers.Post(Page("marking.asp"), "contents=%zz", "x").status, 400);
+  EXPECT_EQ(answers.Post(Page("marking.asp"), "singer=" + std::string(3000, 'a'), "x").status, 400);
+  EXPECT_EQ(answers.Post(Page("marking.asp"), std::string(2 << 20, 'a'), "x").status, 413);
+  EXPECT_EQ(s.library->UploadCount(), 0);
+}
+
+// Sends raw bytes and returns the status line of the answer; with
+// `give_up` the client closes its side at once.
+std::string RawRequest(int port, const std::string& bytes, bool give_up = false) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return "no connection";
+  }
+  timeval tv{3, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  if (give_up) ::shutdown(fd, SHUT_WR);
+  std::string answer;
+  char buf[1024];
+  ssize_t n;
+  while (answer.find("\r\n") == std::string::npos && (n = ::recv(fd, buf, sizeof buf, 0)) > 0) {
+    answer.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+TEST(LyricsService, StaysUpAfterGarbageOnTheWire) {
+  ServiceSettings settings;
+  settings.read_timeout_s = 1;  // the time it gives a client to send what it announced
+  RunningService s(settings);
+  EXPECT_EQ(RawRequest(s.port, "GARBAGE\r\n\r\n"), "HTTP/1.1 400 Bad Request");
+  EXPECT_EQ(RawRequest(s.port, "GET /" + std::string(10000, 'a') + " HTTP/1.1\r\n\r\n"),
+            "HTTP/1.1 414 URI Too Long");
+  EXPECT_EQ(
+      RawRequest(s.port, "POST " + Page("marking.asp") + " HTTP/1.0\r\nContent-Length: 99999999\r\n\r\n"),
+      "HTTP/1.1 413 Payload Too Large");
+  EXPECT_EQ(RawRequest(s.port, "GET " + Page("lyrics_sdk.asp?name=%%20%20") + " HTTP/1.1\r\n\r\n"),
+            "HTTP/1.1 400 Bad Request");
+  // A client that sends half a request and goes away.
+  EXPECT_EQ(RawRequest(s.port, "GET /tavrosel_unicode/sdkv2/notify.asp", true), "");
+  std::string answer;
+  EXPECT_EQ(s.session.Get("tavrosel_unicode/sdkv2/config.asp?id=X", answer, 128), kHttpOk);
+  EXPECT_EQ(answer, "1");
+}
+
+// zef-lyricsd itself: started on a free loopback port, asked, stopped.
+class LyricsDaemon {
+ public:
+  LyricsDaemon(const std::string& db, const std::string& extra = "") {
+    std::string command =
+        std::string(ZEF_BIN_DIR) + "/zef-lyricsd --db '" + db + "' --listen 127.0.0.1:0 " + extra;
+    int out[2];
+    EXPECT_EQ(pipe(out), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], 1);
+      ::close(out[0]);
+      execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ::close(out[1]);
+    out_ = fdopen(out[0], "r");
+    char line[512] = {0};
+    // The first line names the port; fgets returns at the end if it dies.
+    if (fgets(line, sizeof line, out_) != nullptr) first_line_ = line;
+    size_t colon = first_line_.rfind(':');
+    if (colon != std::string::npos) port_ = std::atoi(first_line_.c_str() + colon + 1);
+  }
+  ~LyricsDaemon() { Stop(); }
+
+  int Port() const { return port_; }
+  const std::string& FirstLine() const { return first_line_; }
+
+  // SIGTERM, then the exit status (bounded wait).
+  int Stop() {
+    if (pid_ <= 0) return status_;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 500; ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        fclose(out_);
+        return status_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    fclose(out_);
+    return status_ = -2;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* out_ = nullptr;
+  std::string first_line_;
+  int port_ = 0;
+  int status_ = -1;
+};
+
+TEST(ZefLyricsd, ServesItsLibraryAndStopsOnSignal) {
+  test::TempDir dir;
+  const std::string db = dir.Path("lib.sqlite");
+  LyricsDaemon daemon(db, "--uploads off --notice 'Hello there'");
+  ASSERT_GT(daemon.Port(), 0) << daemon.FirstLine();
+  EXPECT_NE(daemon.FirstLine().find(" songs from "), std::string::npos);
+
+  HttpSession session({"127.0.0.1:" + std::to_string(daemon.Port()), "", ""});
+  session.SetTimeouts(std::chrono::seconds(2), std::chrono::seconds(5));
+  LyricsClient client(session);
+  std::string answer;
+  // The demo songs are there.
+  ASSERT_EQ(client.FetchLyricsFor("Robert Burns", "Auld Lang Syne", answer), 0);
+  std::string lyrics;
+  ASSERT_EQ(UnwrapLyrics(answer.substr(3), lyrics, 65535), kUnwrapOk);
+  EXPECT_NE(lyrics.find("Should auld acquaintance be forgot"), std::string::npos);
+  ASSERT_EQ(client.FetchNotice(answer), 0);
+  EXPECT_EQ(answer, "Hello there");
+  bool enabled = true;
+  ASSERT_EQ(client.QueryUploadEnabled(enabled), 0);
+  EXPECT_FALSE(enabled);
+  session.Close();
+  EXPECT_EQ(daemon.Stop(), 0);
+}
+
+TEST(ZefLyricsd, ImportsLrcFilesAndRefusesBadOptions) {
+  test::TempDir dir;
+  const std::string db = dir.Path("lib.sqlite");
+  dir.Write("Some Artist - Some Song.lrc", "[00:01.00]one\n[00:02.00]two\n");
+  dir.Write("broken.lrc", "no tags, no times\n");
+  dir.Write("ignored.txt", "[ar:X]\n[ti:Y]\n[00:01.00]z\n");
+  const std::string bin = std::string(ZEF_BIN_DIR) + "/zef-lyricsd";
+  auto run = [](const std::string& command) {
+    int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  // One file could not be read as a song: the import says so in its status.
+  EXPECT_EQ(run(bin + " import --db '" + db + "' '" + dir.Folder() + "'"), 1);
+  std::string error;
+  auto library = LyricsLibrary::Open(db, &error);
+  ASSERT_TRUE(library) << error;
+  auto song = library->FindExact("some artist", "some song");
+  ASSERT_TRUE(song);
+  EXPECT_EQ(song->lyrics, "[00:01:00]one\r\n[00:02:00]two\r\n");
+  EXPECT_FALSE(library->FindExact("X", "Y"));
+
+  EXPECT_EQ(run(bin + " import --db '" + db + "' '" + dir.Path("Some Artist - Some Song.lrc") + "'"), 0);
+  EXPECT_EQ(run(bin + " --listen nowhere --db '" + db + "'"), 2);
+  EXPECT_EQ(run(bin + " --uploads maybe"), 2);
+  EXPECT_EQ(run(bin + " --db '" + dir.Write("bad.sqlite", std::string(2048, 'b')) + "' --listen 127.0.0.1:0"),
+            1);
+}
+
+}  // namespace
+}  // namespace zef
