@@ -17,8 +17,10 @@ namespace zef {
 // it as 00:00:00.
 //
 // The lyrics file reader (LyricsFileReader) chooses the importer for a file
-// and reads the file whole before Parse sees it. Lines are not cut: a line
-// of any length is kept whole (the reader bounds the file's size instead).
+// and reads the file whole before Parse sees it. Working storage grows with
+// the input: no line or part is cut or refused for its length, whatever it
+// is; the reader bounds the file's size instead (LyricsFileReader::
+// kMaxFileBytes), which bounds every line and every count.
 class LyricsImporter {
  public:
   virtual ~LyricsImporter() = default;

@@ -17,9 +17,12 @@ int RowWidth(const CurrentModel& model) {
   return width < 64 || width > 480 ? 128 : width;
 }
 
-bool IsBreak(std::u16string_view s, size_t at) { return at + 1 < s.size() && s[at] == u'\r' && s[at + 1] == u'\n'; }
+bool IsBreak(std::u16string_view s, size_t at) {
+  return at + 1 < s.size() && s[at] == u'\r' && s[at + 1] == u'\n';
+}
 
-std::optional<std::string> WithTable(std::string_view text, const CurrentModel& model, const CodePage& code_page) {
+std::optional<std::string> WithTable(std::string_view text, const CurrentModel& model,
+                                     const CodePage& code_page) {
   const WidthTable& table = *model.width_table;
   const bool fixed = model.IsFixedRow();
   const int row_width = RowWidth(model);
@@ -101,7 +104,7 @@ std::optional<std::string> WithoutTable(std::string_view text, const CurrentMode
   if (!has_break && text.size() <= per_row) return std::string(text);
 
   std::string out;
-  size_t row = 0;          // bytes in the current row
+  size_t row = 0;  // bytes in the current row
   bool first_row = true;
   for (size_t i = 0; i < text.size();) {
     if (out.size() > kMaxLayoutBytes) return std::nullopt;

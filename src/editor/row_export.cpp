@@ -53,8 +53,8 @@ std::string TrimEnd(std::string text) {
 
 }  // namespace
 
-std::string ExportText(const std::vector<EditorRow>& rows, const CurrentModel& model, const CodePage& code_page,
-                       size_t* refused) {
+std::string ExportText(const std::vector<EditorRow>& rows, const CurrentModel& model,
+                       const CodePage& code_page, size_t* refused) {
   size_t refusals = 0;
   std::string text;
   for (const EditorRow& row : rows) {

@@ -73,7 +73,8 @@ constexpr const char* kSearch =
 // The same through the trigram index, for keys of three characters or more
 // (?4 is the index's query; instr keeps the exact rule for shorter keys).
 constexpr const char* kSearchIndexed =
-    "SELECT s.id, s.artist, s.title, s.album, s.play_time FROM song_keys JOIN songs s ON s.id = song_keys.rowid"
+    "SELECT s.id, s.artist, s.title, s.album, s.play_time FROM song_keys JOIN songs s ON s.id = "
+    "song_keys.rowid"
     " WHERE song_keys MATCH ?4 AND instr(s.artist_key, ?1) > 0 AND instr(s.title_key, ?2) > 0"
     " ORDER BY s.artist_key, s.title_key LIMIT ?3";
 constexpr const char* kFindId = "SELECT id FROM songs WHERE artist_key = ?1 AND title_key = ?2";
@@ -223,8 +224,8 @@ std::unique_ptr<LyricsLibrary> LyricsLibrary::Open(const std::string& path, std:
   bool indexed = false;
   if (sqlite3_stmt* has = c->Prepare(kHasKeyIndex); has != nullptr) indexed = sqlite3_step(has) == SQLITE_ROW;
   if (!indexed && !c->Exec(kKeyIndex)) return fail("cannot index the library");
-  for (const char* sql : {kFindExact, kFindLike, kSearch, kSearchIndexed, kFindId, kInsertSong, kUpdateSong, kInsertUpload,
-                          kUploads, kSongCount, kUploadCount, kSeeded, kMarkSeeded}) {
+  for (const char* sql : {kFindExact, kFindLike, kSearch, kSearchIndexed, kFindId, kInsertSong, kUpdateSong,
+                          kInsertUpload, kUploads, kSongCount, kUploadCount, kSeeded, kMarkSeeded}) {
     if (c->Prepare(sql) == nullptr) return fail("not a lyrics library");
   }
   bool seeded = false;

@@ -6,6 +6,7 @@
 #include "platform/file_extension.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
+#include "zef/wma_lyrics.h"
 
 namespace zef {
 
@@ -31,6 +32,14 @@ FileBlock ReadFileBlock(const std::string& path) {
       return out;
     }
     out.block.assign(block->begin(), block->end());
+    return out;
+  }
+  if (HasExtension(path, "wma")) {
+    if (!std::ifstream(path, std::ios::binary)) {
+      out.state = kStateCannotOpen;
+      return out;
+    }
+    if (!ReadLyricsBlockWma(path, out.block) || out.block.empty()) out.state = kStateNoBlock;
     return out;
   }
   out.state = kStateTypeWithoutBlock;

@@ -40,7 +40,8 @@ TEST(EditorTime, FormatsMinutesSecondsHundredths) {
   EXPECT_EQ(FormatEditorTime(600000), "100:00:00");
   EXPECT_FALSE(ParseEditorTime(FormatEditorTime(600000)));
   EXPECT_EQ(FormatEditorTime(-5), "00:00:00");
-  for (int32_t t : {0, 1, 99, 100, 5999, 6000, 123456, 599999}) EXPECT_EQ(ReadEditorTime(FormatEditorTime(t)), t);
+  for (int32_t t : {0, 1, 99, 100, 5999, 6000, 123456, 599999})
+    EXPECT_EQ(ReadEditorTime(FormatEditorTime(t)), t);
 }
 
 }  // namespace

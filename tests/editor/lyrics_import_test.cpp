@@ -51,20 +51,35 @@ TEST(LrcImporter, ReadsTimedLines) {
   } cases[] = {
       {"title tag before the first [00", "[ti:Song]\r\n[00:01.00]A\r\n", {"00:01:00"}, {"A"}},
       {"example of the format", "[00:12.34]Hello\r\n", {"00:12:34"}, {"Hello"}},
-      {"tag without lyric; blank line", "[00:05.00]\r\n\r\n[00:06.00]B\r\n", {"00:05:00", "00:06:00"}, {"", "B"}},
+      {"tag without lyric; blank line",
+       "[00:05.00]\r\n\r\n[00:06.00]B\r\n",
+       {"00:05:00", "00:06:00"},
+       {"", "B"}},
       {"last line without a break", "[00:01.00]A\r\n[00:02.00]B", {"00:01:00", "00:02:00"}, {"A", "B"}},
       {"line feeds alone", "[00:01.00]A\n[00:02.00]B\n", {"00:01:00", "00:02:00"}, {"A", "B"}},
       {"one line, no break at all", "[00:03.50]C", {"00:03:50"}, {"C"}},
       {"second tag stays in the lyric", "[00:01.00][00:02.00]A\r\n", {"00:01:00"}, {"[00:02.00]A"}},
       {"no [00 at all", "[ti:Song]\r\n[01:00.00]late\r\n", {}, {}},
       {"parse starts inside a line", "junk [00:01.00]A\r\n", {"00:01:00"}, {"A"}},
-      {"tag lines after the start pass as they stand", "[00:01.00]A\r\n[ar:Artist]\r\n", {"00:01:00", "ar:Ar:ist"}, {"A", ""}},
+      {"tag lines after the start pass as they stand",
+       "[00:01.00]A\r\n[ar:Artist]\r\n",
+       {"00:01:00", "ar:Ar:ist"},
+       {"A", ""}},
       {"minutes and seconds only", "[00:01]A\r\n", {"00:01"}, {"A"}},
       {"no closing bracket", "[00:01.00 A\r\n", {"00:01:00 A"}, {""}},
-      {"untagged line keeps its text", "[00:01.00]A\r\nplain words\r\n", {"00:01:00", ""}, {"A", "plain words"}},
+      {"untagged line keeps its text",
+       "[00:01.00]A\r\nplain words\r\n",
+       {"00:01:00", ""},
+       {"A", "plain words"}},
       {"ANSI text passes unchanged", "[00:01.00]" + kGa + "\r\n", {"00:01:00"}, {kGa}},
-      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[ti:x]\r\n[00:01.00]" + kGaUtf8 + "\r\n", {"00:01:00"}, {kGa}},
-      {"UTF-8 without a mark", "[00:01.00]" + kGaUtf8 + " la\n[00:02.00]B", {"00:01:00", "00:02:00"}, {kGa + " la", "B"}},
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF[ti:x]\r\n[00:01.00]" + kGaUtf8 + "\r\n",
+       {"00:01:00"},
+       {kGa}},
+      {"UTF-8 without a mark",
+       "[00:01.00]" + kGaUtf8 + " la\n[00:02.00]B",
+       {"00:01:00", "00:02:00"},
+       {kGa + " la", "B"}},
       {"ASCII with a byte-order mark", "\xEF\xBB\xBF[00:01.00]A", {"00:01:00"}, {"A"}},
   };
   for (const Case& c : cases) {
@@ -94,13 +109,13 @@ TEST(LrcImporter, RecognisesUtf8ByStrictValidity) {
       {"plain", true},
       {kGaUtf8, true},
       {"\xF0\x9F\x8E\xB5", true},   // U+1F3B5
-      {kGa, false},                  // CP949: B0 is no lead byte in UTF-8
-      {"\xC0\x80", false},           // overlong
-      {"\xE0\x80\x80", false},       // overlong
-      {"\xED\xA0\x80", false},       // surrogate
-      {"\xF4\x90\x80\x80", false},   // past U+10FFFF
-      {"\xEA\xB0", false},           // cut off by the end
-      {"\xEA\x41\x80", false},       // not a continuation byte
+      {kGa, false},                 // CP949: B0 is no lead byte in UTF-8
+      {"\xC0\x80", false},          // overlong
+      {"\xE0\x80\x80", false},      // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+      {"\xEA\xB0", false},          // cut off by the end
+      {"\xEA\x41\x80", false},      // not a continuation byte
   };
   for (const Case& c : cases) EXPECT_EQ(LrcImporter::IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
@@ -121,9 +136,14 @@ TEST(SncImporter, ReadsRecordsBetweenTheMarks) {
     Lines lyrics;
   } cases[] = {
       {"two records", Snc({{"12345", "a"}, {"100", kGa}}), {"01:23:45", "00:01:00"}, {"a", kGa}},
-      {"breaks inside a lyric", Snc({{"1", "b\r\nc"}, {"2", "d\ne\rf"}}), {"00:00:01", "00:00:02"},
+      {"breaks inside a lyric",
+       Snc({{"1", "b\r\nc"}, {"2", "d\ne\rf"}}),
+       {"00:00:01", "00:00:02"},
        {"b" + kMark + "c", "d" + kMark + "e" + kMark + "f"}},
-      {"leading blanks, trailing garbage", Snc({{"  123", "x"}, {"12x9", "y"}}), {"00:01:23", "00:00:12"}, {"x", "y"}},
+      {"leading blanks, trailing garbage",
+       Snc({{"  123", "x"}, {"12x9", "y"}}),
+       {"00:01:23", "00:00:12"},
+       {"x", "y"}},
       {"empty time and lyric parts", Snc({{"", ""}}), {"00:00:00"}, {""}},
       {"huge times are held, not wrapped", Snc({{"99999999999", "z"}}), {"9999:99:99"}, {"z"}},
       {"missing end mark ends the parse", Snc({{"100", "a"}}) + "200\xA2\xD0\r\nb\r\n", {"00:01:00"}, {"a"}},
@@ -177,7 +197,8 @@ TEST(LyricsFileReader, ChoosesTheImporterByExtension) {
 TEST(LyricsFileReader, RefusesWhatIsNotAReadableLyricsFile) {
   test::TempDir dir;
   std::filesystem::create_directory(dir.Path("folder.lrc"));
-  const std::string big = dir.Write("big.lrc", "[00:01.00]A\r\n" + std::string(LyricsFileReader::kMaxFileBytes, 'x'));
+  const std::string big =
+      dir.Write("big.lrc", "[00:01.00]A\r\n" + std::string(LyricsFileReader::kMaxFileBytes, 'x'));
   const std::string good = dir.Write("good.lrc", "[00:01.00]A");
   for (const std::string& path : {dir.Path("missing.lrc"), dir.Path("folder.lrc"), big}) {
     LyricsFileReader reader;

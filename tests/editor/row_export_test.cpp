@@ -56,9 +56,9 @@ TEST(ExportText, WritesSyncedRowsInGridOrder) {
   const std::vector<EditorRow> rows = {
       {"00:01:00", "a" + kMark + "b", true},
       {"", "typed, never synced", false},
-      {"00:03:00", "", true},              // the tag alone
-      {"1:02:03", "bad time", true},       // not the editor form: 00:00:00
-      {"00:00:50", "earlier", true},       // not sorted
+      {"00:03:00", "", true},         // the tag alone
+      {"1:02:03", "bad time", true},  // not the editor form: 00:00:00
+      {"00:00:50", "earlier", true},  // not sorted
       {"00:04:00", "unsynced", false},
   };
   EXPECT_EQ(ExportText(rows, Model(false, false)),
@@ -85,9 +85,9 @@ TEST(LyricsLayout, WithoutTablePadsPiecesToTheRow) {
       {"short", "short"},
       {"  sixteen bytes!", "  sixteen bytes!"},
       {"a\r\nb", "a" + std::string(15, ' ') + "b"},
-      {std::string(16, 'a') + "\r\nb", std::string(16, 'a') + "b"},       // the break falls on the row end
-      {std::string(16, 'a') + " bb", std::string(16, 'a') + "bb"},        // a blank on a row boundary is dropped
-      {"a\r\n\r\nb", "a" + std::string(15, ' ') + "b"},                  // a second break starts a row: dropped
+      {std::string(16, 'a') + "\r\nb", std::string(16, 'a') + "b"},  // the break falls on the row end
+      {std::string(16, 'a') + " bb", std::string(16, 'a') + "bb"},   // a blank on a row boundary is dropped
+      {"a\r\n\r\nb", "a" + std::string(15, ' ') + "b"},              // a second break starts a row: dropped
       {Repeat(kGa, 7) + "a" + kGa + "\r\nb", Repeat(kGa, 7) + "a" + kGa + std::string(14, ' ') + "b"},
   };
   for (const Case& c : cases) EXPECT_EQ(LayOutLyric(c.text, model, AnsiCodePage()), c.laid_out) << c.text;
@@ -144,7 +144,7 @@ TEST(LyricsLayout, RefusesLayoutsPastItsBoundsAndKeepsTheText) {
     const std::string text = ExportText({{"00:01:00", lyric, true}}, model, AnsiCodePage(), &refused);
     EXPECT_EQ(refused, c.laid_out ? 0u : 1u) << c.pieces;
     if (c.laid_out) {
-      EXPECT_EQ(DisplayRows(model, text).size(), c.pieces + 1) << c.pieces;
+      EXPECT_EQ(text, "[00:01:00]" + Repeat("x" + std::string(15, ' '), c.pieces) + "y\r\n") << c.pieces;
     } else {
       // Without the layout the breaks go, and every character stays.
       EXPECT_EQ(text, "[00:01:00]" + std::string(c.pieces, 'x') + "y\r\n") << c.pieces;
@@ -155,11 +155,8 @@ TEST(LyricsLayout, RefusesLayoutsPastItsBoundsAndKeepsTheText) {
 TEST(RowsFromBlock, JoinsContinuationsWithTheBreakMark) {
   DecodedBlock block;
   block.records = {
-      {kContinuation, 50, "orphan", -1},
-      {kLineStart, 100, "a  \r\n", 2},
-      {kContinuation, 150, "b\r\n", -1},
-      {kContinuation, 170, "c", -1},
-      {kLineStart, 366345, " ", 0},
+      {kContinuation, 50, "orphan", -1}, {kLineStart, 100, "a  \r\n", 2}, {kContinuation, 150, "b\r\n", -1},
+      {kContinuation, 170, "c", -1},     {kLineStart, 366345, " ", 0},
   };
   const std::vector<EditorRow> want = {
       {"00:00:50", "orphan", true},
@@ -198,7 +195,8 @@ TEST_P(EditorRoundTrip, GivesTheRowsBack) {
   std::vector<uint8_t> block =
       high_bit ? EncodeHighBitBlock(parsed.records, parsed.record_bytes, params, BlockKey::Draw())
                : EncodePlainBlock(parsed.records, parsed.record_bytes, params, BlockKey::Draw());
-  auto decoded = DecodeBlock(block, high_bit ? BlockForm::kHighBit : BlockForm::kPlain, catalogue, AnsiCodePage());
+  auto decoded =
+      DecodeBlock(block, high_bit ? BlockForm::kHighBit : BlockForm::kPlain, catalogue, AnsiCodePage());
   ASSERT_TRUE(decoded);
   EXPECT_EQ(RowsFromBlock(*decoded), rows) << text;
 }

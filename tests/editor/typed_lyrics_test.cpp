@@ -17,9 +17,9 @@ TEST(TypedLyrics, OneEntryPerLinePlusAnEmptyOne) {
       {"a\nb", {"a", "b", ""}},
       {"", {"", ""}},
       {"a\r\n", {"a", "", ""}},
-      {"a\r\n\r\nb", {"a", "", "b", ""}},  // empty lines stay
+      {"a\r\n\r\nb", {"a", "", "b", ""}},        // empty lines stay
       {"a\nb\r\nc\n", {"a", "b", "c", "", ""}},  // mixed breaks: no line keeps a line feed
-      {"a\rb", {"a\rb", ""}},  // a carriage return alone is no break
+      {"a\rb", {"a\rb", ""}},                    // a carriage return alone is no break
       {"\xB0\xA1\r\n\xB3\xAA", {"\xB0\xA1", "\xB3\xAA", ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitTypedLyrics(c.text), c.lines) << c.text;

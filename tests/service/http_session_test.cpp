@@ -150,6 +150,7 @@ TEST(HttpSession, FailuresComeBackAsCodes) {
   EXPECT_EQ(too_long.Get("a?b=c", answer, 100), kHttpConnectError);
   char one[1];
   EXPECT_EQ(refused->Get("a?b=c", one, 0), kHttpRequestError);
+  EXPECT_EQ(refused->Get("", answer, 100), kHttpRequestError);
 }
 
 TEST(HttpSession, TheProcessWideTransport) {
