@@ -155,12 +155,17 @@ std::vector<Command> AddBatchCommands(CLI::App& app, Context& context) {
     bool recursive = false;
     std::string copy_to;
     int pace_ms = -1;
+    int id3v1 = 2;
   };
   auto mark_args = std::make_shared<Args>();
   CLI::App* mark = app.add_subcommand("mark", "mark files and folders with lyrics from the lyrics service");
   mark->add_flag("-r,--recursive", mark_args->recursive, "include subfolders");
   mark->add_option("--copy-to", mark_args->copy_to, "write marked copies into this folder, leave the files alone");
   mark->add_option("--pace", mark_args->pace_ms, "milliseconds to wait between files (default: 200 then 1300)");
+  mark->add_option("--id3v1", mark_args->id3v1,
+                   "1: write the found artist and title into the tags, 2: never (default), "
+                   "3: only into files without them")
+      ->check(CLI::Range(1, 3));
   mark->add_option("PATH", mark_args->paths, "music files and folders")->required();
 
   auto delete_args = std::make_shared<Args>();
@@ -172,6 +177,7 @@ std::vector<Command> AddBatchCommands(CLI::App& app, Context& context) {
   Context* ctx = &context;
   return {{mark,
            [mark_args, ctx] {
+             SetMarkingOptions(mark_args->id3v1);
              return RunBatch(BatchRunner::Mode::kMark, mark_args->paths, mark_args->recursive, mark_args->copy_to,
                              mark_args->pace_ms, *ctx);
            }},
