@@ -44,6 +44,7 @@ std::vector<Command> AddModelsCommands(CLI::App& app, Context& context);
 std::vector<Command> AddLyricsCommands(CLI::App& app, Context& context);
 std::vector<Command> AddInfoCommands(CLI::App& app, Context& context);
 std::vector<Command> AddBatchCommands(CLI::App& app, Context& context);
+std::vector<Command> AddSyncCommands(CLI::App& app, Context& context);
 std::vector<Command> AddServiceCommands(CLI::App& app, Context& context);
 
 // Points the process-wide lyrics transport (Transport()) at the service of

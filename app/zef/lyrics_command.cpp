@@ -10,6 +10,8 @@
 #include "lyrics/published_values.h"
 #include "media/id3_tags.h"
 #include "media/ogg_info.h"
+#include "editor/lyrics_file_reader.h"
+#include "editor/row_export.h"
 #include "marking/text_marking.h"
 #include "platform/file_extension.h"
 #include "zef/block_decoder.h"
@@ -48,7 +50,14 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path, Message
     return kExitFailure;
   }
   std::string text;
-  if (!ReadInput(lyrics_path, text)) {
+  if (HasExtension(lyrics_path, "lrc") || HasExtension(lyrics_path, "snc")) {
+    // An imported file becomes synced rows, exported as the editor does.
+    std::vector<std::string> times, lines;
+    if (!ImportLyricsFile(lyrics_path, times, lines, sink)) return kExitFailure;
+    std::vector<EditorRow> rows;
+    for (size_t i = 0; i < times.size() && i < lines.size(); ++i) rows.push_back({times[i], lines[i], true});
+    text = ExportText(rows, CurrentModelParams());
+  } else if (!ReadInput(lyrics_path, text)) {
     std::fprintf(stderr, "%s: cannot be read\n", lyrics_path.c_str());
     return kExitFailure;
   }
@@ -154,7 +163,8 @@ std::vector<Command> AddLyricsCommands(CLI::App& app, Context& context) {
     std::vector<std::string> files;
   };
   auto args = std::make_shared<Args>();
-  CLI::App* mark = app.add_subcommand("mark-text", "mark a file from synced lyrics text (\"-\": standard input)");
+  CLI::App* mark = app.add_subcommand(
+      "mark-text", "mark a file from an .lrc or .snc file or synced lyrics text (\"-\": standard input)");
   mark->add_option("FILE", args->file, "music file")->required();
   mark->add_option("LYRICS", args->lyrics, "synced lyrics text file")->required();
 

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 
   std::vector<Command> commands;
-  for (auto add : {AddModelsCommands, AddLyricsCommands, AddInfoCommands, AddServiceCommands, AddBatchCommands}) {
+  for (auto add : {AddModelsCommands, AddLyricsCommands, AddInfoCommands, AddServiceCommands, AddBatchCommands,
+                   AddSyncCommands}) {
     for (Command& c : add(app, context)) commands.push_back(std::move(c));
   }
 
