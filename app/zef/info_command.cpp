@@ -32,12 +32,12 @@ int RunInfo(const std::vector<std::string>& paths, bool json, MessageSink& sink)
   for (const std::string& path : paths) {
     FileInfo info;
     info.Clear();
-    const bool mp3 = HasExtension(path, "mp3"), ogg = HasExtension(path, "ogg");
-    bool ok = ogg ? ReadOggInfo(path, info) : mp3 && ReadTags(path, info, true, sink);
+    const bool mp3 = HasExtension(path, "mp3"), ogg = HasExtension(path, "ogg"), wma = HasExtension(path, "wma");
+    bool ok = ogg ? ReadOggInfo(path, info) : (mp3 || wma) && ReadTags(path, info, mp3, sink);
     if (!ok || (mp3 && info.marking_state == kStateCannotOpen)) {
       ++failed;
       std::fprintf(stderr, "%s: %s\n", path.c_str(),
-                   mp3 || ogg ? "cannot be read" : "only MP3 and OGG files can be read by this version");
+                   mp3 || ogg || wma ? "cannot be read" : "not a music file of a kind this program reads");
       continue;
     }
     const std::string label = info.marking_state == kStateMarked ? ModelLabel(info.model_name)

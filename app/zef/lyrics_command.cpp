@@ -42,11 +42,13 @@ std::string CodeText(int code) {
   }
 }
 
-bool CanMark(const std::string& path) { return HasExtension(path, "mp3") || HasExtension(path, "ogg"); }
+bool CanMark(const std::string& path) {
+  return HasExtension(path, "mp3") || HasExtension(path, "ogg") || HasExtension(path, "wma");
+}
 
 int RunMarkText(const std::string& path, const std::string& lyrics_path, MessageSink& sink) {
   if (!CanMark(path)) {
-    std::fprintf(stderr, "%s: only MP3 and OGG files can be marked by this version\n", path.c_str());
+    std::fprintf(stderr, "%s: Unplayable File!\n", path.c_str());
     return kExitFailure;
   }
   std::string text;
@@ -70,7 +72,7 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path, Message
       return kExitFailure;
     }
   } else {
-    ReadTags(path, info, true, sink);
+    ReadTags(path, info, HasExtension(path, "mp3"), sink);
   }
   const char* refusal = info.marking_state == kStateCannotOpen ? "File not Existing!"
                         : info.play_time_cs == FileInfo::kPlayTimeProtected
@@ -96,7 +98,7 @@ int RunShow(const std::string& path, bool json) {
   nlohmann::json out = {{"path", path}};
   FileBlock found = ReadFileBlock(path);
   if (found.state == kStateTypeWithoutBlock) {
-    std::fprintf(stderr, "%s: only MP3 and OGG files can be read by this version\n", path.c_str());
+    std::fprintf(stderr, "%s: Unplayable File!\n", path.c_str());
     return kExitFailure;
   }
   DecodeStatus status = DecodeStatus::kOk;
