@@ -3,8 +3,14 @@
 BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
+# The sanitizer build (clang, AddressSanitizer and UndefinedBehaviorSanitizer,
+# every report fatal); the fuzz targets are built in it too.
+ASAN_BUILD ?= build-asan
+FUZZ_SECONDS ?= 60
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean sanitize-configure sanitize fuzz
 
 all: build
 
@@ -28,3 +34,17 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+sanitize-configure: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DZEF_SANITIZE=ON -DZEF_BUILD_FUZZ=ON -DZEF_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+
+# The whole test suite under the sanitizers.
+sanitize: sanitize-configure
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS on its corpus; a finding fails.
+fuzz: sanitize-configure
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target zef-fuzzers
+	@fuzz/run-fuzzers $(ASAN_BUILD) $(FUZZ_SECONDS)

@@ -85,6 +85,8 @@ std::string Unwrap(const std::string& raw, size_t capacity) {
 
 }  // namespace
 
+std::string UnwrapHttpAnswer(const std::string& raw, size_t capacity) { return Unwrap(raw, capacity); }
+
 HttpSession::HttpSession(std::array<std::string, kServerCount> servers) : servers_(std::move(servers)) {}
 
 HttpSession::~HttpSession() { Close(); }

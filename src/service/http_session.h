@@ -99,4 +99,9 @@ int HttpGet(std::string_view request, char* answer, size_t capacity);
 void SwitchServer();
 void CloseTransport();
 
+// What Get makes of a raw answer body (UTF-8 as received): converted,
+// unwrapped after its head and cut for a buffer of `capacity` bytes, as
+// described above.
+std::string UnwrapHttpAnswer(const std::string& raw, size_t capacity);
+
 }  // namespace zef
