@@ -8,6 +8,7 @@
 
 #include "cli_context.h"
 #include "editor/editor_time.h"
+#include "editor/lrc_export.h"
 #include "editor/row_export.h"
 #include "lyrics/model_catalogue.h"
 #include "lyrics/published_values.h"
@@ -105,29 +106,8 @@ int RunExport(const std::string& path, const std::string& out_path, MessageSink&
   }
   FileInfo info;
   ReadFileInfo(path, info, sink);
-  // UTF-8 with CR LF line ends, which players on every system read.
-  std::string lrc;
-  if (info.artist[0] != '\0') lrc += "[ar:" + Utf8(info.artist) + "]\r\n";
-  if (info.title[0] != '\0') lrc += "[ti:" + Utf8(info.title) + "]\r\n";
-  std::string line;
-  bool open = false;
-  auto end_line = [&] {
-    if (open) lrc += line + "\r\n";
-    open = false;
-  };
-  for (const DecodedRecord& r : block->records) {
-    if (r.group == -1 && open) {
-      line += Utf8(r.text);
-      continue;
-    }
-    end_line();
-    const int32_t t = std::max(r.time_cs, 0);
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "[%02d:%02d.%02d]", t / 6000, t / 100 % 60, t % 100);
-    line = tag + Utf8(r.text);
-    open = true;
-  }
-  end_line();
+  const std::string lrc =
+      FormatLrc(LinesFromBlock(*block, ModelOfBlock(*block, Catalogue())), info.artist, info.title);
   if (out_path.empty()) {
     std::cout << lrc;
     return kExitOk;
