@@ -7,6 +7,7 @@
 #include "cli_context.h"
 #include "lyrics/model_catalogue.h"
 #include "lyrics/synced_lyrics_parser.h"
+#include "marking/marking_results.h"
 #include "platform/code_page.h"
 #include "service/answer_lists.h"
 #include "service/embedded_service.h"
@@ -18,26 +19,8 @@ namespace zef::cli {
 
 namespace {
 
-// The message of a result code of the service road.
-const char* ServiceMessage(int code) {
-  switch (code) {
-    case kHttpOpenError:
-      return "Internet Open Error!";
-    case kHttpConnectError:
-      return "Internet Connect Error!";
-    case kNoResult:
-      return "No Result!";
-    case kChosenNotFound:
-      return "No Result or too many result.";
-    case kParameterError:
-      return "Parameter Error!";
-    default:
-      return "UnKnown Error!";
-  }
-}
-
 int Fail(int code) {
-  std::fprintf(stderr, "%s (code %d)\n", ServiceMessage(code), code);
+  std::fprintf(stderr, "%s (code %d)\n", MarkingMessage(code), code);
   return kExitFailure;
 }
 

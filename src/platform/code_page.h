@@ -46,6 +46,12 @@ class CodePage {
 
   static constexpr char kDefaultChar = '?';
 
+  // Appends one code point as UTF-8.
+  static void AppendUtf8(std::string& out, char32_t code_point);
+  // True when `bytes` is well-formed UTF-8: no overlong forms, no
+  // surrogates, nothing past U+10FFFF, nothing cut short.
+  static bool IsValidUtf8(std::string_view bytes);
+
   // UTF-8 <-> UTF-16 without any code page; invalid input becomes U+003F.
   static std::string Ucs2ToUtf8(std::u16string_view ucs2);
   static std::u16string Utf8ToUcs2(std::string_view utf8);

@@ -15,19 +15,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool ValidUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += len;
-  }
-  return true;
-}
-
 std::string Trim(std::string_view s) {
   size_t b = 0;
   size_t e = s.size();
@@ -79,7 +66,7 @@ std::optional<LibrarySong> ParseLrc(std::string_view bytes, std::string_view fil
     return std::nullopt;
   };
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  std::string text = ValidUtf8(bytes) ? std::string(bytes) : AnsiCodePage().ToUtf8(bytes);
+  std::string text = CodePage::IsValidUtf8(bytes) ? std::string(bytes) : AnsiCodePage().ToUtf8(bytes);
 
   LibrarySong song;
   std::vector<Line> lines;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "service/song_match.h"
 
+#include "platform/code_page.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -28,24 +30,6 @@ std::vector<char32_t> CodePoints(std::string_view s) {
   return out;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 char32_t Fold(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 0x20;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
@@ -62,7 +46,7 @@ std::string MatchKey(std::string_view utf8) {
   out.reserve(utf8.size());
   for (char32_t c : CodePoints(utf8)) {
     if (c == ' ' || c == '\t') continue;
-    AppendUtf8(out, Fold(c));
+    CodePage::AppendUtf8(out, Fold(c));
   }
   return out;
 }

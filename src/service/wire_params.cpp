@@ -2,23 +2,11 @@
 #include "service/wire_params.h"
 
 #include "platform/ascii_text.h"
+#include "platform/code_page.h"
 
 namespace zef {
 
 namespace {
-
-bool ValidUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += len;
-  }
-  return true;
-}
 
 // One digit of an encoded byte at `i`; advances `i`. -1 when there is none.
 int Digit(std::string_view raw, size_t& i) {
@@ -67,7 +55,7 @@ std::optional<std::string> DecodeWireValue(std::string_view raw) {
     if (lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;
     out += static_cast<char>(hi << 4 | lo);
   }
-  if (!ValidUtf8(out)) return std::nullopt;
+  if (!CodePage::IsValidUtf8(out)) return std::nullopt;
   out = Unescape(out);
   if (out == "*****") out.clear();
   return out;
