@@ -37,6 +37,12 @@ void Convert(iconv_t cd, const char* in, size_t in_len, std::string& out,
     // cut short at the end of the input.
     out.append(fallback);
     size_t want = lead != nullptr && (*lead)[static_cast<uint8_t>(*src)] ? 2 : step;
+    // UTF-16 input: a surrogate pair is one character, one default character.
+    if (step == 2 && left >= 4) {
+      const uint8_t* u = reinterpret_cast<const uint8_t*>(src);
+      const unsigned first = u[0] | (u[1] << 8), second = u[2] | (u[3] << 8);
+      if (first >= 0xD800 && first < 0xDC00 && second >= 0xDC00 && second < 0xE000) want = 4;
+    }
     size_t skip = want < left ? want : left;
     src += skip;
     left -= skip;

@@ -49,7 +49,7 @@ TEST(CodePage, WhatCannotBeConvertedBecomesTheDefaultCharacter) {
   std::u16string pair = CodePage::Utf8ToUcs2("\xF0\x9F\x8E\xB5");
   EXPECT_EQ(pair, std::u16string(u"\xD83C\xDFB5"));
   EXPECT_EQ(CodePage::Ucs2ToUtf8(pair), "\xF0\x9F\x8E\xB5");
-  EXPECT_EQ(cp.FromUtf8("x\xF0\x9F\x8E\xB5"), "x??");
+  EXPECT_EQ(cp.FromUtf8("x\xF0\x9F\x8E\xB5"), "x?");
 }
 
 TEST(CodePage, InvalidUtf8BecomesQuestionMarks) {
