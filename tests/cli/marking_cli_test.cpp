@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "service/lyrics_library.h"
 #include "support/lyrics_daemon.h"
 #include "support/temp_dir.h"
+#include "zef/file_block.h"
 
 namespace zef {
 namespace {
@@ -141,6 +147,46 @@ TEST_F(MarkingCli, ImportShiftAndExport) {
 
   ASSERT_EQ(Zef("export '" + mp3 + "' -o '" + dir.Path("out.lrc") + "'").status, 0);
   EXPECT_EQ(dir.Read("out.lrc"), "[00:10.34]two\r\n[00:18.00]three\r\n");
+}
+
+}  // namespace
+}  // namespace zef
+
+namespace zef {
+namespace {
+
+// Ctrl+C during a run stops it between files: the file being marked is
+// finished, the rest are left alone, and the counts say how far it came.
+TEST_F(MarkingCli, InterruptStopsBetweenFiles) {
+  for (int i = 0; i < 6; ++i) Put("mp3/id3v2.mp3", "Some Singer - Some Song " + std::to_string(i) + ".mp3");
+  const std::string command = std::string(ZEF_BIN_DIR) + "/zef " + service + " mark --pace 400 '" +
+                              dir.Path("music") + "' > '" + dir.Path("out.txt") + "' 2>&1";
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Interrupt once the first file is marked (bounded wait).
+  const std::string first = dir.Path("music/Some Singer - Some Song 0.mp3");
+  for (int i = 0; i < 200 && ReadFileBlock(first).state != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string out = dir.Read("out.txt");
+  EXPECT_NE(out.find("Cancelled."), std::string::npos) << out;
+  int marked = 0;
+  for (int i = 0; i < 6; ++i) {
+    int state = Show(dir.Path("music/Some Singer - Some Song " + std::to_string(i) + ".mp3"))["marking_state"];
+    EXPECT_TRUE(state == 100 || state == 5) << i;  // marked, or untouched: never half-written
+    marked += state == 100;
+  }
+  EXPECT_GE(marked, 1);
+  EXPECT_LT(marked, 6);
+  EXPECT_NE(out.find(std::to_string(marked) + "/6 file(s) marked."), std::string::npos) << out;
 }
 
 }  // namespace
