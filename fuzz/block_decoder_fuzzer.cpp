@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decoded && decoded->records.size() > block.size()) __builtin_trap();
   std::string name;
   int state = BlockMarkingState(block, form, catalogue, &name);
-  if (name.size() > 15 || (state != kStateMarked && state != kStateOtherVersion && state != kStateUnknownModel))
+  if (name.size() > 15 ||
+      (state != kStateMarked && state != kStateOtherVersion && state != kStateUnknownModel))
     __builtin_trap();
   auto inner = PseudoFrameBlock(block);
   if (inner && (inner->data() < block.data() || inner->data() + inner->size() > block.data() + block.size()))

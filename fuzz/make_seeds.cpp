@@ -25,12 +25,12 @@ std::filesystem::path out_root;
 void Put(const std::string& target, const std::string& name, std::string_view bytes) {
   std::filesystem::path folder = out_root / target;
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(folder / name, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-const std::string kSynced =
-    "[00:01:50]\xB0\xA1\xB3\xAA la\r\n[00:03:00]\r\n[00:04:00]" + std::string(40, 'x') +
-    "\xA1\xE9second row\r\n[01:02:03]  end \r\n[60:00:00]last";
+const std::string kSynced = "[00:01:50]\xB0\xA1\xB3\xAA la\r\n[00:03:00]\r\n[00:04:00]" +
+                            std::string(40, 'x') + "\xA1\xE9second row\r\n[01:02:03]  end \r\n[60:00:00]last";
 
 }  // namespace
 
@@ -50,11 +50,13 @@ int main(int argc, char** argv) {
       Put("synced_lyrics", "model" + std::to_string(m) + "-" + std::to_string(high_bit),
           std::string{static_cast<char>(selector), '\x10', '\x00'} + kSynced);
 
-      ParsedLyrics parsed = SyncedLyricsParser(catalogue.Current(), AnsiCodePage(), 9000).Parse(kSynced, high_bit);
+      ParsedLyrics parsed =
+          SyncedLyricsParser(catalogue.Current(), AnsiCodePage(), 9000).Parse(kSynced, high_bit);
       BlockParams params = BlockParams::From(catalogue.Current(), 128);
       BlockKey key{};
-      std::vector<uint8_t> block = high_bit ? EncodeHighBitBlock(parsed.records, parsed.record_bytes, params, key)
-                                            : EncodePlainBlock(parsed.records, parsed.record_bytes, params, key);
+      std::vector<uint8_t> block = high_bit
+                                       ? EncodeHighBitBlock(parsed.records, parsed.record_bytes, params, key)
+                                       : EncodePlainBlock(parsed.records, parsed.record_bytes, params, key);
       std::string bytes(1, static_cast<char>(high_bit));
       bytes.append(block.begin(), block.end());
       Put("block_decoder", "model" + std::to_string(m) + "-" + std::to_string(high_bit), bytes);
@@ -65,14 +67,23 @@ int main(int argc, char** argv) {
   const std::string payload = ScrambleLyrics("[00:01:00]Twinkle, twinkle\r\n[00:04:00]little star", 0x1234);
   Put("service_answers", "payload", "\x40" + payload);
   Put("service_answers", "http-payload", "\x40<html>\r\n" + payload);
-  Put("service_answers", "search-list", "\x03" "2@#Artist@#Title@#Other@#Song@#");
-  Put("service_answers", "candidate-list", "\x05" "2@#Artist@#Title 3:25@#90@#Other@#Song 10:01@#75@#");
+  Put("service_answers", "search-list",
+      "\x03"
+      "2@#Artist@#Title@#Other@#Song@#");
+  Put("service_answers", "candidate-list",
+      "\x05"
+      "2@#Artist@#Title 3:25@#90@#Other@#Song 10:01@#75@#");
 
-  const std::string snc_line = "\xA2\xE2" "12345\xA2\xD0\r\nline one\r\nand two\r\n\xA2\xE2";
+  const std::string snc_line =
+      "\xA2\xE2"
+      "12345\xA2\xD0\r\nline one\r\nand two\r\n\xA2\xE2";
   Put("snc_import", "two-lines",
-      "\xA2\xE2" "00100\xA2\xD0\r\nfirst\r\n\xA2\xE2" "12345\xA2\xD0\r\nsecond\rthird\n\r\n\xA2\xE2");
+      "\xA2\xE2"
+      "00100\xA2\xD0\r\nfirst\r\n\xA2\xE2"
+      "12345\xA2\xD0\r\nsecond\rthird\n\r\n\xA2\xE2");
   Put("snc_import", "one-line", snc_line);
-  Put("lrc_import", "utf8-mark", "\xEF\xBB\xBF[ti:T]\n[00:01.00]\xEA\xB0\x80\r\n[00:02.50][00:03.00]x\n[00:04");
+  Put("lrc_import", "utf8-mark",
+      "\xEF\xBB\xBF[ti:T]\n[00:01.00]\xEA\xB0\x80\r\n[00:02.50][00:03.00]x\n[00:04");
   Put("lrc_import", "ansi", "[00:01.00]\xB0\xA1\n\n[00:02.00]\nno tag\n[00:03.00");
   return 0;
 }

@@ -18,6 +18,12 @@ const AsfHeader::Guid AsfHeader::kHeaderExtensionGuid = {0xB5, 0x03, 0xBF, 0x5F,
                                                          0x8E, 0xE3, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
 const AsfHeader::Guid AsfHeader::kAdvancedContentEncryptionGuid = {
     0x33, 0x85, 0x05, 0x43, 0x81, 0x69, 0xE6, 0x49, 0x9B, 0x74, 0xAD, 0x12, 0xCB, 0x86, 0xD5, 0x8C};
+const AsfHeader::Guid AsfHeader::kExtendedContentDescriptionGuid = {
+    0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11, 0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50};
+const AsfHeader::Guid AsfHeader::kMetadataGuid = {0xEA, 0xCB, 0xF8, 0xC5, 0xAF, 0x5B, 0x77, 0x48,
+                                                  0x84, 0x67, 0xAA, 0x8C, 0x44, 0xFA, 0x4C, 0xCA};
+const AsfHeader::Guid AsfHeader::kMetadataLibraryGuid = {0x94, 0x1C, 0x23, 0x44, 0x98, 0x94, 0xD1, 0x49,
+                                                         0xA1, 0x41, 0x1D, 0x13, 0x4E, 0x45, 0x70, 0x54};
 
 namespace {
 
@@ -51,6 +57,24 @@ bool WalkObjects(std::span<const uint8_t> bytes, size_t begin, size_t end, uint6
   }
   return true;
 }
+
+// Whether the record count of an attribute object fits the object: its
+// records follow a 16-bit count and each takes at least `min_record` bytes.
+// The attribute reader loops over the count it is given, whatever the
+// object's size, so a count no object could hold is refused here.
+bool RecordCountFits(std::span<const uint8_t> bytes, ObjectRef o, size_t min_record) {
+  const size_t head = AsfHeader::kObjectHeaderSize + 2;
+  if (o.size < head) return false;
+  return Le(bytes, o.offset + AsfHeader::kObjectHeaderSize, 2) * min_record <= o.size - head;
+}
+
+// The smallest record of the attribute objects: a descriptor of the
+// Extended Content Description Object (name length, value type, value
+// length: 2 bytes each), a record of the Metadata and Metadata Library
+// Objects (language index, stream number, name length, type: 2 bytes each;
+// data length: 4).
+constexpr size_t kMinDescriptor = 6;
+constexpr size_t kMinMetadataRecord = 12;
 
 // The File Properties Object of a header that Parse accepts.
 std::optional<ObjectRef> FindFileProperties(std::span<const uint8_t> header) {
@@ -88,6 +112,8 @@ std::optional<AsfHeader> AsfHeader::Parse(std::span<const uint8_t> header) {
     } else if (IsGuid(header, o.offset, kContentEncryptionGuid) ||
                IsGuid(header, o.offset, kExtendedContentEncryptionGuid)) {
       h.encrypted_ = true;
+    } else if (IsGuid(header, o.offset, kExtendedContentDescriptionGuid)) {
+      nested_ok &= RecordCountFits(header, o, kMinDescriptor);
     } else if (IsGuid(header, o.offset, kHeaderExtensionGuid) && o.size >= 46) {
       // Nested objects: as many as fit the stated byte count within the object.
       const size_t begin = o.offset + 46;
@@ -95,6 +121,8 @@ std::optional<AsfHeader> AsfHeader::Parse(std::span<const uint8_t> header) {
           begin + static_cast<size_t>(std::min<uint64_t>(Le(header, o.offset + 42, 4), o.size - 46));
       nested_ok &= WalkObjects(header, begin, end, kMaxObjects, [&](ObjectRef n) {
         if (IsGuid(header, n.offset, kAdvancedContentEncryptionGuid)) h.encrypted_ = true;
+        if (IsGuid(header, n.offset, kMetadataGuid) || IsGuid(header, n.offset, kMetadataLibraryGuid))
+          nested_ok &= RecordCountFits(header, n, kMinMetadataRecord);
       });
     }
   });

@@ -52,6 +52,9 @@ class AsfHeader {
   static const Guid kExtendedContentEncryptionGuid;
   static const Guid kHeaderExtensionGuid;
   static const Guid kAdvancedContentEncryptionGuid;
+  static const Guid kExtendedContentDescriptionGuid;
+  static const Guid kMetadataGuid;         // inside the Header Extension Object
+  static const Guid kMetadataLibraryGuid;  // likewise
 
   // The header object's size from the first 30 bytes of a file; nothing
   // when they are not an ASF header object or the size is below 30 or above
@@ -60,7 +63,9 @@ class AsfHeader {
 
   // Reads the whole header object (exactly its size). Nothing when the
   // prefix is wrong, a child object's size is below 24 or runs past the
-  // header, or there is no complete File Properties Object.
+  // header, an attribute object (Extended Content Description, Metadata,
+  // Metadata Library) counts more records than its size can hold, or there
+  // is no complete File Properties Object.
   static std::optional<AsfHeader> Parse(std::span<const uint8_t> header);
 
   // Stores `file_size` into the File Properties Object of `header` (a

@@ -162,6 +162,41 @@ TEST(AsfHeaderTest, MalformedHeadersAreRefused) {
   EXPECT_TRUE(AsfHeader::Parse(with(24, 0xFFFFFFFF, 4)));
 }
 
+// An attribute object whose record count is more than its bytes can hold
+// is refused: the attribute reader would loop over the count (a fuzzed
+// header with counts of 65535 kept it busy for seconds per file).
+TEST(AsfHeaderTest, AttributeCountsBeyondTheObjectAreRefused) {
+  auto records = [](uint64_t count, size_t record_size, size_t records_present) {
+    Bytes body;
+    Le(body, count, 2);
+    body.insert(body.end(), record_size * records_present, 0);
+    return body;
+  };
+  struct Case {
+    const char* what;
+    const AsfHeader::Guid& guid;
+    size_t record_size;
+    bool nested;
+  } cases[] = {
+      {"Extended Content Description", AsfHeader::kExtendedContentDescriptionGuid, 6, false},
+      {"Metadata", AsfHeader::kMetadataGuid, 12, true},
+      {"Metadata Library", AsfHeader::kMetadataLibraryGuid, 12, true},
+  };
+  for (const Case& c : cases) {
+    auto header = [&](uint64_t count) {
+      Bytes object = Object(c.guid, records(count, c.record_size, 2));
+      return Header({kStandard, c.nested ? HeaderExtension(object) : object});
+    };
+    EXPECT_TRUE(AsfHeader::Parse(header(2))) << c.what;
+    EXPECT_TRUE(AsfHeader::Parse(header(0))) << c.what;
+    EXPECT_FALSE(AsfHeader::Parse(header(3))) << c.what;
+    EXPECT_FALSE(AsfHeader::Parse(header(0xFFFF))) << c.what;
+    // A body too short even for the count.
+    Bytes bare = Object(c.guid, Bytes(1, 0));
+    EXPECT_FALSE(AsfHeader::Parse(Header({kStandard, c.nested ? HeaderExtension(bare) : bare}))) << c.what;
+  }
+}
+
 TEST(AsfHeaderTest, SetFileSizeWritesTheFilePropertiesField) {
   Bytes h = Header({Object(AsfHeader::Guid{9}, Bytes(8, 0)), kStandard});
   ASSERT_TRUE(AsfHeader::SetFileSize(h, 0x0102030405060708ull));

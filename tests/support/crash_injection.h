@@ -20,7 +20,8 @@ namespace zef::test {
 // the first run in which no step failed (or at `max_steps`). Returns the
 // number of runs that failed a step.
 inline int FailAtEveryStep(const std::function<void()>& restore, const std::function<bool()>& write,
-                           const std::function<void(int step, bool reported_ok)>& check, int max_steps = 200) {
+                           const std::function<void(int step, bool reported_ok)>& check,
+                           int max_steps = 200) {
   int failed = 0;
   for (int step = 1; step <= max_steps; ++step) {
     restore();
@@ -37,8 +38,9 @@ inline int FailAtEveryStep(const std::function<void()>& restore, const std::func
 
 // Kills a child process at random points of a write: `kills` times,
 // `restore` puts the old file back, a forked child runs `write`, and the
-// child gets SIGKILL after a random delay between 0 and a little more than
-// one whole write takes (timed first, uninterrupted). `check(i)` then looks
+// child gets SIGKILL after a random delay between 0 and three times what
+// one whole write takes (timed first, uninterrupted) and 2 ms more, for the
+// fork and the start of the write. `check(i)` then looks
 // at the file. Returns how many children were killed before they finished.
 inline int KillAtRandomPoints(const std::function<void()>& restore, const std::function<bool()>& write,
                               const std::function<void(int kill)>& check, int kills, unsigned seed) {
@@ -48,8 +50,7 @@ inline int KillAtRandomPoints(const std::function<void()>& restore, const std::f
   write();
   const auto one_write = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
   std::mt19937 random(seed);
-  // Forking and starting the write in the child take time of their own.
-  std::uniform_int_distribution<long> delay_us(0, one_write.count() * 3 / 2 + 200);
+  std::uniform_int_distribution<long> delay_us(0, one_write.count() * 3 + 2000);
   int interrupted = 0;
   for (int i = 0; i < kills; ++i) {
     restore();

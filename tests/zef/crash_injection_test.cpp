@@ -4,9 +4,12 @@
 // trailer append (the rewrites have their own such tests beside their
 // formats), and a writing child process killed at random points, for every
 // kind of write.
+#include "support/crash_injection.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +18,6 @@
 
 #include "media/wma_editor.h"
 #include "platform/music_file_io.h"
-#include "support/crash_injection.h"
 #include "support/id3_builder.h"
 #include "support/temp_dir.h"
 #include "zef/block_encoder.h"
@@ -55,7 +57,8 @@ Bytes FixedHighBitBlock() {
   p.version_hi = 0;
   p.version_lo = 9;
   p.bit_rate_kbps = 64;
-  std::vector<LineRecord> records = {MakeFixedRecordUtf8(8, 150, "first"), MakeFixedRecordUtf8(8, 300, "second")};
+  std::vector<LineRecord> records = {MakeFixedRecordUtf8(8, 150, "first"),
+                                     MakeFixedRecordUtf8(8, 300, "second")};
   int32_t bytes = 0;
   for (const LineRecord& r : records) bytes += static_cast<int32_t>(r.size());
   return EncodeHighBitBlock(records, bytes, p, BlockKey{});
@@ -66,7 +69,8 @@ Bytes VariableHighBitBlock() {
   p.model_name = "MODEL1";
   p.version_hi = 1;
   p.version_lo = 2;
-  std::vector<LineRecord> records = {MakeVariableRecordUtf8(8, 150, "first"), MakeVariableRecordUtf8(8, 300, "x")};
+  std::vector<LineRecord> records = {MakeVariableRecordUtf8(8, 150, "first"),
+                                     MakeVariableRecordUtf8(8, 300, "x")};
   int32_t bytes = 0;
   for (const LineRecord& r : records) bytes += static_cast<int32_t>(r.size());
   return EncodeHighBitBlock(records, bytes, p, BlockKey{});
@@ -133,12 +137,12 @@ class CrashInjectionTest : public ::testing::Test {
             }};
   }
   static WriteCase OggTrailer() {
-    return {"OGG trailer", "song.ogg", ReadFixture(kData + "/ogg/plain.ogg"),
-            [](const std::string& path) { return WriteBlockOgg(path, FixedHighBitBlock(), true, "") == kOggWritten; }};
+    return {"OGG trailer", "song.ogg", ReadFixture(kData + "/ogg/plain.ogg"), [](const std::string& path) {
+              return WriteBlockOgg(path, FixedHighBitBlock(), true, "") == kOggWritten;
+            }};
   }
   static WriteCase WmaAttribute() {
-    return {"WMA attribute", "song.wma", ReadFixture(kData + "/wma/tagged.wma"),
-            [](const std::string& path) {
+    return {"WMA attribute", "song.wma", ReadFixture(kData + "/wma/tagged.wma"), [](const std::string& path) {
               WmaEditor editor;
               return editor.Open(path) == WmaEditor::kOpenOk &&
                      editor.SetAttribute("WM/Lyrics", WmaValue::Text(u"crash test lyrics")) && editor.Flush();
@@ -159,17 +163,16 @@ TEST_F(CrashInjectionTest, FailureAtEveryStepOfAnInPlaceWriteLeavesOldOrNew) {
       const Bytes wanted = Wanted(c);
       if (c.file_name == "song.mp3") ASSERT_EQ(wanted.size(), c.original.size());  // truly in place
       int olds = 0;
-      const int failed = test::FailAtEveryStep(
-          [&] { Restore(c, mode); },
-          [&] { return c.write(Path(c)); },
-          [&](int step, bool ok) {
-            const Bytes now = Read(c);
-            EXPECT_TRUE(now == c.original || now == wanted) << "step " << step;
-            if (ok) EXPECT_TRUE(now == wanted) << "step " << step;
-            if (now == c.original) ++olds;
-            EXPECT_EQ(Mode(c), mode) << "step " << step;
-            EXPECT_EQ(Entries(), 1u) << "step " << step;
-          });
+      const int failed = test::FailAtEveryStep([&] { Restore(c, mode); }, [&] { return c.write(Path(c)); },
+                                               [&](int step, bool ok) {
+                                                 const Bytes now = Read(c);
+                                                 EXPECT_TRUE(now == c.original || now == wanted)
+                                                     << "step " << step;
+                                                 if (ok) EXPECT_TRUE(now == wanted) << "step " << step;
+                                                 if (now == c.original) ++olds;
+                                                 EXPECT_EQ(Mode(c), mode) << "step " << step;
+                                                 EXPECT_EQ(Entries(), 1u) << "step " << step;
+                                               });
       EXPECT_GE(failed, mode == 0444 ? 3 : 2);  // (the mode,) the write, the flush
       EXPECT_GE(olds, 1);
     }
@@ -185,17 +188,18 @@ TEST_F(CrashInjectionTest, KillingTheWriterAtRandomPointsLeavesOldOrNew) {
     SCOPED_TRACE(c.name);
     const Bytes wanted = Wanted(c);
     int olds = 0, news = 0;
-    const int killed = test::KillAtRandomPoints(
-        [&] { Restore(c); },
-        [&] { return c.write(Path(c)); },
-        [&](int kill) {
-          const Bytes now = Read(c);
-          EXPECT_TRUE(now == c.original || now == wanted) << "kill " << kill;
-          olds += now == c.original;
-          news += now == wanted;
-        },
-        12, seed++);
+    const int killed = test::KillAtRandomPoints([&] { Restore(c); }, [&] { return c.write(Path(c)); },
+                                                [&](int kill) {
+                                                  const Bytes now = Read(c);
+                                                  EXPECT_TRUE(now == c.original || now == wanted)
+                                                      << "kill " << kill;
+                                                  olds += now == c.original;
+                                                  news += now == wanted;
+                                                },
+                                                12, seed++);
     ASSERT_GE(killed, 0) << "fork failed";
+    std::printf("%s: %d of 12 writers killed before finishing; file old %d times, new %d times\n", c.name,
+                killed, olds, news);
     EXPECT_EQ(olds + news, 12);
   }
 }
