@@ -13,6 +13,7 @@
 
 #include "service/lyrics_library.h"
 #include "support/lyrics_daemon.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "zef/file_block.h"
 
@@ -22,22 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kData = ZEF_TEST_DATA;
 
-struct ZefRun {
-  int status = -1;
-  std::string out;
-};
+using ZefRun = test::CommandResult;
 
-ZefRun Zef(const std::string& args, bool with_stderr = true) {
-  std::string command = std::string(ZEF_BIN_DIR) + "/zef " + args + (with_stderr ? " 2>&1" : " 2>/dev/null");
-  ZefRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+ZefRun Zef(const std::string& args, bool with_stderr = true) { return test::RunZef(args, with_stderr); }
 
 class MarkingCli : public ::testing::Test {
  protected:

@@ -7,28 +7,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = zef::test::CommandResult;
 
 // Runs zef with `args` (shell words); standard error is dropped unless asked for.
-Result Zef(const std::string& args, bool with_stderr = false) {
-  std::string command = std::string(ZEF_BIN_DIR) + "/zef " + args + (with_stderr ? " 2>&1" : " 2>/dev/null");
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Result Zef(const std::string& args, bool with_stderr = false) { return zef::test::RunZef(args, with_stderr); }
 
 TEST(ZefCli, ModelsJsonListsTheShippedCatalogue) {
   Result r = Zef("models --json");

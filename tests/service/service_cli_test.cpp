@@ -9,29 +9,17 @@
 #include <string>
 
 #include "running_service.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace zef {
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = test::CommandResult;
 
 // Runs zef with HOME and XDG_DATA_HOME in `home`, never the real ones.
 Result Zef(const test::TempDir& home, const std::string& args) {
-  std::string command = "HOME='" + home.Folder() + "' XDG_DATA_HOME='" + home.Path("data") + "' " +
-                        std::string(ZEF_BIN_DIR) + "/zef " + args + " 2>&1";
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::RunZef(args, true, "HOME='" + home.Folder() + "' XDG_DATA_HOME='" + home.Path("data") + "' ");
 }
 
 TEST(ZefServiceCommands, TheBuiltInServiceSeedsTheUsersLibrary) {
