@@ -22,7 +22,8 @@ bool BlankDropped(const std::string& prev, const std::string& next, const Curren
     const std::u16string p = code_page.ToUcs2(prev);
     const std::u16string n = code_page.ToUcs2(next);
     int sum = 0;
-    for (char16_t c : p) sum += model.IsFixedRow() && model.width_table->Width(c) == 0 ? 0 : Width(*model.width_table, c);
+    for (char16_t c : p)
+      sum += model.IsFixedRow() && model.width_table->Width(c) == 0 ? 0 : Width(*model.width_table, c);
     const int with_next = sum + Width(*model.width_table, n.front());
     // A fixed row of 15 characters also ends by its count, unless a 16th
     // character would have filled it exactly.
@@ -30,7 +31,8 @@ bool BlankDropped(const std::string& prev, const std::string& next, const Curren
     return with_next <= model.display_width;
   }
   if (!model.IsFixedRow()) return false;  // pieces measured by dots keep their blanks
-  const size_t per_row = std::clamp<size_t>(static_cast<size_t>(model.display_width / model.one_byte_dot), 2, 16);
+  const size_t per_row =
+      std::clamp<size_t>(static_cast<size_t>(model.display_width / model.one_byte_dot), 2, 16);
   const size_t first = code_page.IsLeadByte(static_cast<uint8_t>(next[0])) && next.size() > 1 ? 2 : 1;
   return prev.size() + first <= per_row;
 }
@@ -71,7 +73,7 @@ CurrentModel ModelOfBlock(const DecodedBlock& block, const ModelCatalogue& catal
   const PlayerModel* entry = catalogue.At(block.model_index);
   if (entry == nullptr) return CurrentModel();
   CurrentModel model = CurrentModel::From(*entry);
-  if (!entry->width_table_path.empty()) model.width_table = WidthTable::Load(entry->width_table_path);
+  model.width_table = catalogue.WidthTableAt(block.model_index);
   return model;
 }
 

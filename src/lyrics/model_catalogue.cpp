@@ -74,7 +74,15 @@ int ModelCatalogue::Load(const std::string& path) {
     models.push_back(std::move(model));
   }
 
+  // Tables are read here, once, so that switching models (and every block
+  // rendered for another model) costs no file access.
+  std::vector<std::shared_ptr<const WidthTable>> tables;
+  for (const PlayerModel& model : models) {
+    tables.push_back(model.width_table_path.empty() ? nullptr : WidthTable::Load(model.width_table_path));
+  }
+
   models_ = std::move(models);
+  tables_ = std::move(tables);
   Select(0);
   return Count();
 }
@@ -85,8 +93,13 @@ bool ModelCatalogue::Select(int index) {
   const PlayerModel& model = models_[static_cast<size_t>(index)];
   current_index_ = index;
   current_ = CurrentModel::From(model);
-  if (!model.width_table_path.empty()) current_.width_table = WidthTable::Load(model.width_table_path);
+  current_.width_table = tables_[static_cast<size_t>(index)];
   return true;
+}
+
+std::shared_ptr<const WidthTable> ModelCatalogue::WidthTableAt(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return tables_[static_cast<size_t>(index)];
 }
 
 const PlayerModel* ModelCatalogue::At(int index) const {
@@ -109,6 +122,7 @@ int ModelCatalogue::FindModelForBlock(std::string_view text, std::array<char, 16
 
 void ModelCatalogue::Free() {
   models_.clear();
+  tables_.clear();
   current_index_ = 0;
   current_ = CurrentModel();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,11 +48,17 @@ class ModelCatalogue {
   // that model's name.
   int FindModelForBlock(std::string_view text, std::array<char, 16>* name_out = nullptr) const;
 
+  // Width table of entry `index`, read once when the catalogue was loaded;
+  // nullptr when the entry has none, its file could not be read, or `index`
+  // is out of range.
+  std::shared_ptr<const WidthTable> WidthTableAt(int index) const;
+
   // Forgets every model and the current width table.
   void Free();
 
  private:
   std::vector<PlayerModel> models_;
+  std::vector<std::shared_ptr<const WidthTable>> tables_;  // one per model
   int current_index_ = 0;
   CurrentModel current_;
 };

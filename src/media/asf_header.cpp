@@ -18,6 +18,8 @@ const AsfHeader::Guid AsfHeader::kHeaderExtensionGuid = {0xB5, 0x03, 0xBF, 0x5F,
                                                          0x8E, 0xE3, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
 const AsfHeader::Guid AsfHeader::kAdvancedContentEncryptionGuid = {
     0x33, 0x85, 0x05, 0x43, 0x81, 0x69, 0xE6, 0x49, 0x9B, 0x74, 0xAD, 0x12, 0xCB, 0x86, 0xD5, 0x8C};
+const AsfHeader::Guid AsfHeader::kContentDescriptionGuid = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                                            0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 const AsfHeader::Guid AsfHeader::kExtendedContentDescriptionGuid = {
     0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11, 0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50};
 const AsfHeader::Guid AsfHeader::kMetadataGuid = {0xEA, 0xCB, 0xF8, 0xC5, 0xAF, 0x5B, 0x77, 0x48,
@@ -58,23 +60,80 @@ bool WalkObjects(std::span<const uint8_t> bytes, size_t begin, size_t end, uint6
   return true;
 }
 
-// Whether the record count of an attribute object fits the object: its
-// records follow a 16-bit count and each takes at least `min_record` bytes.
-// The attribute reader loops over the count it is given, whatever the
-// object's size, so a count no object could hold is refused here.
-bool RecordCountFits(std::span<const uint8_t> bytes, ObjectRef o, size_t min_record) {
-  const size_t head = AsfHeader::kObjectHeaderSize + 2;
-  if (o.size < head) return false;
-  return Le(bytes, o.offset + AsfHeader::kObjectHeaderSize, 2) * min_record <= o.size - head;
+// The attribute objects hold records that the tag library reads one field
+// after another, without looking at the object's size, and it takes the
+// next object from wherever its reading stopped. A header whose records do
+// not fill their object exactly (a count past the records, bytes left over,
+// a value length that differs from what its type reads) would be walked
+// there differently from here: it could loop over a count of 65,535
+// records, and a save would write back a header built from misread
+// records. Such headers are refused.
+enum class RecordKind { kDescriptor, kMetadata };
+
+// Bytes the value of a record of `type` takes when read; `declared` is the
+// length the record states.
+uint64_t ValueBytesRead(uint64_t type, uint64_t declared, RecordKind kind) {
+  switch (type) {
+    case 0:  // Unicode string
+    case 1:  // bytes
+    case 6:  // GUID
+      return declared;
+    case 2:  // BOOL: a DWORD among descriptors, a WORD among metadata records
+      return kind == RecordKind::kDescriptor ? 4 : 2;
+    case 3:  // DWORD
+      return 4;
+    case 4:  // QWORD
+      return 8;
+    case 5:  // WORD
+      return 2;
+    default:  // an unknown type: nothing is read
+      return 0;
+  }
 }
 
-// The smallest record of the attribute objects: a descriptor of the
-// Extended Content Description Object (name length, value type, value
-// length: 2 bytes each), a record of the Metadata and Metadata Library
-// Objects (language index, stream number, name length, type: 2 bytes each;
-// data length: 4).
-constexpr size_t kMinDescriptor = 6;
-constexpr size_t kMinMetadataRecord = 12;
+// Whether the records of an attribute object (a 16-bit count, then the
+// records) fill it exactly, each value taking the length it states.
+bool RecordsFillObject(std::span<const uint8_t> bytes, ObjectRef o, RecordKind kind) {
+  const size_t end = o.offset + o.size;
+  size_t at = o.offset + AsfHeader::kObjectHeaderSize;
+  if (end - at < 2) return false;
+  uint64_t count = Le(bytes, at, 2);
+  at += 2;
+  for (; count > 0; --count) {
+    uint64_t name = 0, type = 0, declared = 0;
+    if (kind == RecordKind::kDescriptor) {
+      // Name length, name, type, value length (2 bytes each but the name).
+      if (end - at < 2) return false;
+      name = Le(bytes, at, 2);
+      if (end - at - 2 < name + 4) return false;
+      type = Le(bytes, at + 2 + name, 2);
+      declared = Le(bytes, at + 4 + name, 2);
+      at += 6 + name;
+    } else {
+      // Language, stream, name length, type (2 bytes each), value length (4),
+      // then the name.
+      if (end - at < 12) return false;
+      name = Le(bytes, at + 4, 2);
+      type = Le(bytes, at + 6, 2);
+      declared = Le(bytes, at + 8, 4);
+      if (end - at - 12 < name) return false;
+      at += 12 + name;
+    }
+    if (ValueBytesRead(type, declared, kind) != declared || end - at < declared) return false;
+    at += declared;
+  }
+  return at == end;
+}
+
+// Whether the five lengths of a Content Description Object account for
+// exactly the strings that follow them.
+bool ContentDescriptionFillsObject(std::span<const uint8_t> bytes, ObjectRef o) {
+  const size_t at = o.offset + AsfHeader::kObjectHeaderSize;
+  if (o.size < AsfHeader::kObjectHeaderSize + 10) return false;
+  uint64_t strings = 0;
+  for (size_t i = 0; i < 5; ++i) strings += Le(bytes, at + 2 * i, 2);
+  return strings == o.size - AsfHeader::kObjectHeaderSize - 10;
+}
 
 // The File Properties Object of a header that Parse accepts.
 std::optional<ObjectRef> FindFileProperties(std::span<const uint8_t> header) {
@@ -113,17 +172,26 @@ std::optional<AsfHeader> AsfHeader::Parse(std::span<const uint8_t> header) {
                IsGuid(header, o.offset, kExtendedContentEncryptionGuid)) {
       h.encrypted_ = true;
     } else if (IsGuid(header, o.offset, kExtendedContentDescriptionGuid)) {
-      nested_ok &= RecordCountFits(header, o, kMinDescriptor);
-    } else if (IsGuid(header, o.offset, kHeaderExtensionGuid) && o.size >= 46) {
-      // Nested objects: as many as fit the stated byte count within the object.
+      nested_ok &= RecordsFillObject(header, o, RecordKind::kDescriptor);
+    } else if (IsGuid(header, o.offset, kContentDescriptionGuid)) {
+      nested_ok &= ContentDescriptionFillsObject(header, o);
+    } else if (IsGuid(header, o.offset, kHeaderExtensionGuid)) {
+      // Two reserved fields, the data size, then nested objects that fill
+      // exactly the data, which fills the rest of the object.
+      if (o.size < 46 || Le(header, o.offset + 42, 4) != o.size - 46) {
+        nested_ok = false;
+        return;
+      }
       const size_t begin = o.offset + 46;
-      const size_t end =
-          begin + static_cast<size_t>(std::min<uint64_t>(Le(header, o.offset + 42, 4), o.size - 46));
+      const size_t end = o.offset + o.size;
+      size_t walked = begin;
       nested_ok &= WalkObjects(header, begin, end, kMaxObjects, [&](ObjectRef n) {
+        walked = n.offset + n.size;
         if (IsGuid(header, n.offset, kAdvancedContentEncryptionGuid)) h.encrypted_ = true;
         if (IsGuid(header, n.offset, kMetadataGuid) || IsGuid(header, n.offset, kMetadataLibraryGuid))
-          nested_ok &= RecordCountFits(header, n, kMinMetadataRecord);
+          nested_ok &= RecordsFillObject(header, n, RecordKind::kMetadata);
       });
+      nested_ok &= walked == end;
     }
   });
   if (!ok || !nested_ok || !properties) return std::nullopt;

@@ -52,6 +52,7 @@ class AsfHeader {
   static const Guid kExtendedContentEncryptionGuid;
   static const Guid kHeaderExtensionGuid;
   static const Guid kAdvancedContentEncryptionGuid;
+  static const Guid kContentDescriptionGuid;
   static const Guid kExtendedContentDescriptionGuid;
   static const Guid kMetadataGuid;         // inside the Header Extension Object
   static const Guid kMetadataLibraryGuid;  // likewise
@@ -63,9 +64,13 @@ class AsfHeader {
 
   // Reads the whole header object (exactly its size). Nothing when the
   // prefix is wrong, a child object's size is below 24 or runs past the
-  // header, an attribute object (Extended Content Description, Metadata,
-  // Metadata Library) counts more records than its size can hold, or there
-  // is no complete File Properties Object.
+  // header, the records of an attribute object (Extended Content
+  // Description, Metadata, Metadata Library) or the strings of the Content
+  // Description Object do not fill their object exactly (a value's length
+  // must also be the one its type reads), the Header Extension Object's
+  // nested objects do not fill its data exactly, or there is no complete
+  // File Properties Object. The tag library reads those objects field by
+  // field and would walk such a header differently.
   static std::optional<AsfHeader> Parse(std::span<const uint8_t> header);
 
   // Stores `file_size` into the File Properties Object of `header` (a

@@ -26,8 +26,9 @@ const std::string kData = std::string(ZEF_TEST_DATA) + "/ogg/";
 class OggTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadCatalogue(dir.Write("PlayerInfos.ini", "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n"
-                                                         "[MODEL2]\nName=MODEL2\nHiVersion=0\nLoVersion=9\n")),
+    ASSERT_EQ(LoadCatalogue(dir.Write("PlayerInfos.ini",
+                                      "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n"
+                                      "[MODEL2]\nName=MODEL2\nHiVersion=0\nLoVersion=9\n")),
               2);
   }
   void TearDown() override { FreeCatalogue(); }
@@ -43,7 +44,8 @@ class OggTest : public ::testing::Test {
     p.version_hi = fixed ? 0 : 1;
     p.version_lo = fixed ? 9 : 2;
     p.bit_rate_kbps = 64;
-    std::vector<LineRecord> records = {MakeVariableRecordUtf8(8, 150, "first"), MakeVariableRecordUtf8(8, 300, "second")};
+    std::vector<LineRecord> records = {MakeVariableRecordUtf8(8, 150, "first"),
+                                       MakeVariableRecordUtf8(8, 300, "second")};
     if (fixed) records = {MakeFixedRecordUtf8(8, 150, "first"), MakeFixedRecordUtf8(8, 300, "second")};
     int32_t bytes = 0;
     for (const LineRecord& r : records) bytes += static_cast<int32_t>(r.size());
@@ -54,7 +56,9 @@ class OggTest : public ::testing::Test {
     ASSERT_TRUE(after.opened) << path;
     EXPECT_EQ(after.links, before.links) << path;
     EXPECT_TRUE(after.pcm == before.pcm) << path << ": decoded audio differs";
-    if (test::HaveOgginfo()) EXPECT_EQ(test::OgginfoErrors(path), "") << path;
+    if (test::HaveOgginfo()) {
+      EXPECT_EQ(test::OgginfoErrors(path), "") << path;
+    }
   }
   test::TempDir dir;
 };
@@ -86,7 +90,8 @@ TEST_F(OggTest, CommentFormGoesFirstAndKeepsTheOtherCommentsInOrder) {
 
   ASSERT_TRUE(RemoveLyrics(path));
   ExpectSound(path, before);
-  EXPECT_EQ(test::ReadOgg(path).comments[0], (std::vector<std::string>{"artist=The Artist", "title=The Title"}));
+  EXPECT_EQ(test::ReadOgg(path).comments[0],
+            (std::vector<std::string>{"artist=The Artist", "title=The Title"}));
   EXPECT_FALSE(RemoveLyrics(path));
 }
 

@@ -165,36 +165,111 @@ TEST(AsfHeaderTest, MalformedHeadersAreRefused) {
 // An attribute object whose record count is more than its bytes can hold
 // is refused: the attribute reader would loop over the count (a fuzzed
 // header with counts of 65535 kept it busy for seconds per file).
-TEST(AsfHeaderTest, AttributeCountsBeyondTheObjectAreRefused) {
-  auto records = [](uint64_t count, size_t record_size, size_t records_present) {
-    Bytes body;
-    Le(body, count, 2);
-    body.insert(body.end(), record_size * records_present, 0);
-    return body;
-  };
-  struct Case {
+// A descriptor of the Extended Content Description Object.
+Bytes Descriptor(uint64_t name_length, uint64_t type, uint64_t declared, size_t value_bytes) {
+  Bytes r;
+  Le(r, name_length, 2);
+  r.insert(r.end(), name_length, 'n');
+  Le(r, type, 2);
+  Le(r, declared, 2);
+  r.insert(r.end(), value_bytes, 0);
+  return r;
+}
+
+// A record of the Metadata and Metadata Library Objects.
+Bytes MetadataRecord(uint64_t name_length, uint64_t type, uint64_t declared, size_t value_bytes) {
+  Bytes r;
+  Le(r, 0, 2);  // language
+  Le(r, 0, 2);  // stream
+  Le(r, name_length, 2);
+  Le(r, type, 2);
+  Le(r, declared, 4);
+  r.insert(r.end(), name_length, 'n');
+  r.insert(r.end(), value_bytes, 0);
+  return r;
+}
+
+Bytes Cut(Bytes b, size_t drop) {
+  b.resize(b.size() - drop);
+  return b;
+}
+
+Bytes Records(uint64_t count, const std::vector<Bytes>& records, size_t trailing = 0) {
+  Bytes body;
+  Le(body, count, 2);
+  for (const Bytes& r : records) body.insert(body.end(), r.begin(), r.end());
+  body.insert(body.end(), trailing, 0);
+  return body;
+}
+
+// The tag library reads attribute records field by field and takes the next
+// object from where it stopped: records that do not fill their object
+// exactly, as their types read them, are refused.
+TEST(AsfHeaderTest, AttributeRecordsMustFillTheirObjectExactly) {
+  struct Kind {
     const char* what;
     const AsfHeader::Guid& guid;
-    size_t record_size;
     bool nested;
-  } cases[] = {
-      {"Extended Content Description", AsfHeader::kExtendedContentDescriptionGuid, 6, false},
-      {"Metadata", AsfHeader::kMetadataGuid, 12, true},
-      {"Metadata Library", AsfHeader::kMetadataLibraryGuid, 12, true},
+    Bytes (*record)(uint64_t, uint64_t, uint64_t, size_t);
+    size_t bool_bytes;
+  } kinds[] = {
+      {"Extended Content Description", AsfHeader::kExtendedContentDescriptionGuid, false, Descriptor, 4},
+      {"Metadata", AsfHeader::kMetadataGuid, true, MetadataRecord, 2},
+      {"Metadata Library", AsfHeader::kMetadataLibraryGuid, true, MetadataRecord, 2},
   };
-  for (const Case& c : cases) {
-    auto header = [&](uint64_t count) {
-      Bytes object = Object(c.guid, records(count, c.record_size, 2));
-      return Header({kStandard, c.nested ? HeaderExtension(object) : object});
+  for (const Kind& k : kinds) {
+    auto parses = [&](const Bytes& body) {
+      Bytes object = Object(k.guid, body);
+      return AsfHeader::Parse(Header({kStandard, k.nested ? HeaderExtension(object) : object})).has_value();
     };
-    EXPECT_TRUE(AsfHeader::Parse(header(2))) << c.what;
-    EXPECT_TRUE(AsfHeader::Parse(header(0))) << c.what;
-    EXPECT_FALSE(AsfHeader::Parse(header(3))) << c.what;
-    EXPECT_FALSE(AsfHeader::Parse(header(0xFFFF))) << c.what;
-    // A body too short even for the count.
-    Bytes bare = Object(c.guid, Bytes(1, 0));
-    EXPECT_FALSE(AsfHeader::Parse(Header({kStandard, c.nested ? HeaderExtension(bare) : bare}))) << c.what;
+    const Bytes text = k.record(4, 0, 6, 6);
+    const Bytes dword = k.record(2, 3, 4, 4);
+    struct Case {
+      const char* what;
+      Bytes body;
+      bool accepted;
+    } cases[] = {
+        {"two records", Records(2, {text, dword}), true},
+        {"no records", Records(0, {}), true},
+        {"every type at its width",
+         Records(7,
+                 {k.record(2, 0, 2, 2), k.record(2, 1, 3, 3), k.record(2, 2, k.bool_bytes, k.bool_bytes),
+                  k.record(2, 3, 4, 4), k.record(2, 4, 8, 8), k.record(2, 5, 2, 2), k.record(2, 6, 16, 16)}),
+         true},
+        {"unknown type without a value", Records(1, {k.record(2, 9, 0, 0)}), true},
+        {"count past the records", Records(3, {text, dword}), false},
+        {"count of 65,535", Records(0xFFFF, {text, dword}), false},
+        {"bytes left over", Records(2, {text, dword}, 4), false},
+        {"count without records", Records(0, {}, 6), false},
+        {"DWORD stating 8 bytes", Records(1, {k.record(2, 3, 8, 8)}), false},
+        {"unknown type stating a value", Records(1, {k.record(2, 256, 2, 2)}), false},
+        {"value past the object", Records(1, {k.record(2, 0, 40, 6)}), false},
+        {"name past the object", Cut(Records(1, {k.record(200, 0, 0, 0)}), 150), false},
+        {"too short for the count", Bytes(1, 0), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parses(c.body), c.accepted) << k.what << ": " << c.what;
   }
+}
+
+TEST(AsfHeaderTest, ContentDescriptionAndHeaderExtensionMustAddUp) {
+  auto description = [](std::vector<uint64_t> lengths, size_t string_bytes) {
+    Bytes body;
+    for (uint64_t l : lengths) Le(body, l, 2);
+    body.insert(body.end(), string_bytes, 'a');
+    return Object(AsfHeader::kContentDescriptionGuid, body);
+  };
+  EXPECT_TRUE(AsfHeader::Parse(Header({kStandard, description({4, 2, 0, 6, 0}, 12)})));
+  EXPECT_FALSE(AsfHeader::Parse(Header({kStandard, description({4, 2, 0, 6, 0}, 14)})));
+  EXPECT_FALSE(AsfHeader::Parse(Header({kStandard, description({4, 2, 0, 60, 0}, 12)})));
+
+  const Bytes nested = Object(AsfHeader::Guid{7}, Bytes(8, 0));
+  Bytes extension = HeaderExtension(nested);
+  EXPECT_TRUE(AsfHeader::Parse(Header({kStandard, extension})));
+  Bytes short_data = extension;
+  short_data[AsfHeader::kObjectHeaderSize + 18] -= 1;  // data size one below the nested objects
+  EXPECT_FALSE(AsfHeader::Parse(Header({kStandard, short_data})));
+  Bytes left_over = HeaderExtension(Cat(nested, Bytes(10, 0)));  // 10 bytes: no object
+  EXPECT_FALSE(AsfHeader::Parse(Header({kStandard, left_over})));
 }
 
 TEST(AsfHeaderTest, SetFileSizeWritesTheFilePropertiesField) {

@@ -113,7 +113,7 @@ TEST_F(WmaAttributesTest, DurationToCentiseconds) {
 }
 
 TEST_F(WmaAttributesTest, PlayTimeAndBitRateChooseTheReaderByExtension) {
-  for (const std::string path : {test::WmaFixture("tagged.wma"), Copy("tagged.wma", "tagged.asf")}) {
+  for (const std::string& path : {test::WmaFixture("tagged.wma"), Copy("tagged.wma", "tagged.asf")}) {
     EXPECT_EQ(FilePlayTime(path, sink), 102) << path;
     EXPECT_EQ(FileBitRate(path, sink), 32000) << path;
   }
