@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "service/http_session.h"
 
+// The functions are called through pointers; no macro may stand in for them.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <mutex>
@@ -15,11 +18,52 @@ namespace {
 
 constexpr size_t kServerNameBytes = 260;
 
-bool GlobalInit() {
+// libcurl is loaded on the first request instead of being linked: the
+// libraries it brings along (TLS, Kerberos, LDAP, RTMP and more) cost every
+// run of the program several milliseconds of start-up, and most runs never
+// go online. It stays loaded until the program ends.
+struct CurlApi {
+  decltype(&curl_global_init) global_init;
+  decltype(&curl_easy_init) easy_init;
+  decltype(&curl_easy_setopt) easy_setopt;
+  decltype(&curl_easy_perform) easy_perform;
+  decltype(&curl_easy_getinfo) easy_getinfo;
+  decltype(&curl_easy_cleanup) easy_cleanup;
+};
+
+template <typename F>
+bool Resolve(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(library, name));
+  return out != nullptr;
+}
+
+// The loaded and initialised library; nullptr when it cannot be loaded or
+// its global initialisation fails.
+const CurlApi* Curl() {
   static std::once_flag once;
+  static CurlApi api{};
   static bool ok = false;
-  std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-  return ok;
+  std::call_once(once, [] {
+    void* library = nullptr;
+    for (const char* name : {"libcurl.so.4", "libcurl.so"}) {
+      library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+      if (library != nullptr) break;
+    }
+    if (library == nullptr) return;
+    ok = Resolve(library, "curl_global_init", api.global_init) &&
+         Resolve(library, "curl_easy_init", api.easy_init) &&
+         Resolve(library, "curl_easy_setopt", api.easy_setopt) &&
+         Resolve(library, "curl_easy_perform", api.easy_perform) &&
+         Resolve(library, "curl_easy_getinfo", api.easy_getinfo) &&
+         Resolve(library, "curl_easy_cleanup", api.easy_cleanup) &&
+         api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  });
+  return ok ? &api : nullptr;
+}
+
+// Ends a connection made through the loaded library (none is made without).
+void Cleanup(void* connection) {
+  if (connection != nullptr) Curl()->easy_cleanup(static_cast<CURL*>(connection));
 }
 
 struct Sink {
@@ -93,7 +137,7 @@ HttpSession::~HttpSession() { Close(); }
 
 void HttpSession::SetServers(std::array<std::string, kServerCount> servers) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (connection_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(connection_));
+  Cleanup(connection_);
   connection_ = nullptr;
   servers_ = std::move(servers);
   index_ = 0;
@@ -114,24 +158,25 @@ std::string HttpSession::NameLocked() const {
 int HttpSession::Get(std::string_view request, std::string& answer, size_t capacity) {
   answer.clear();
   std::lock_guard<std::mutex> guard(lock_);
+  const CurlApi* api = Curl();
   if (!session_open_) {
-    if (!GlobalInit()) return kHttpOpenError;
+    if (api == nullptr) return kHttpOpenError;
     session_open_ = true;
   }
   const std::string name = NameLocked();
   if (name.empty()) return kHttpConnectError;
   CURL* curl = static_cast<CURL*>(connection_);
   if (curl == nullptr) {
-    curl = curl_easy_init();
+    curl = api->easy_init();
     if (curl == nullptr) return kHttpConnectError;
     connection_ = curl;
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, std::string(kAgent).c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_USERAGENT, std::string(kAgent).c_str());
+    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     // The system's proxy settings apply, but never to the loopback service.
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    api->easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
   }
 
   std::string encoded = EncodeQuery(request);
@@ -139,16 +184,16 @@ int HttpSession::Get(std::string_view request, std::string& answer, size_t capac
   std::string url = BaseUrl(name);
   if (encoded.front() != '/') url += '/';
   url += EscapeForRequestLine(encoded);
-  if (curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return kHttpRequestError;
+  if (api->easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return kHttpRequestError;
 
   Sink sink;
   sink.limit = 4 * capacity + 65536;
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_timeout_.count()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(total_timeout_.count()));
-  CURLcode rc = curl_easy_perform(curl);
+  api->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_timeout_.count()));
+  api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(total_timeout_.count()));
+  CURLcode rc = api->easy_perform(curl);
   long made = 0;
-  if (curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &made) == CURLE_OK) connections_ += made;
+  if (api->easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &made) == CURLE_OK) connections_ += made;
 
   switch (rc) {
     case CURLE_OK:
@@ -166,7 +211,7 @@ int HttpSession::Get(std::string_view request, std::string& answer, size_t capac
       return kHttpSendError;
   }
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   if (status != 200) return kHttpSendError;
   answer = Unwrap(sink.data, capacity);
   return kHttpOk;
@@ -184,14 +229,14 @@ int HttpSession::Get(std::string_view request, char* answer, size_t capacity) {
 
 void HttpSession::SwitchServer() {
   std::lock_guard<std::mutex> guard(lock_);
-  if (connection_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(connection_));
+  Cleanup(connection_);
   connection_ = nullptr;
   ++index_;
 }
 
 void HttpSession::Close() {
   std::lock_guard<std::mutex> guard(lock_);
-  if (connection_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(connection_));
+  Cleanup(connection_);
   connection_ = nullptr;
   session_open_ = false;
 }
