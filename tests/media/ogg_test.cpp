@@ -12,6 +12,7 @@
 #include "platform/music_file_io.h"
 #include "support/ogg_reader.h"
 #include "support/temp_dir.h"
+#include "support/test_blocks.h"
 #include "zef/block_encoder.h"
 #include "zef/file_block.h"
 #include "zef/mp3_lyrics.h"
@@ -47,9 +48,7 @@ class OggTest : public ::testing::Test {
     std::vector<LineRecord> records = {MakeVariableRecordUtf8(8, 150, "first"),
                                        MakeVariableRecordUtf8(8, 300, "second")};
     if (fixed) records = {MakeFixedRecordUtf8(8, 150, "first"), MakeFixedRecordUtf8(8, 300, "second")};
-    int32_t bytes = 0;
-    for (const LineRecord& r : records) bytes += static_cast<int32_t>(r.size());
-    return EncodeHighBitBlock(records, bytes, p, BlockKey{});
+    return EncodeHighBitBlock(records, test::RecordBytes(records), p, BlockKey{});
   }
   static void ExpectSound(const std::string& path, const test::OggContent& before) {
     test::OggContent after = test::ReadOgg(path);

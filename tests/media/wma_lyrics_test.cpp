@@ -9,6 +9,7 @@
 #include "media/wma_attributes.h"
 #include "media/wma_protection.h"
 #include "platform/message_sink.h"
+#include "support/test_blocks.h"
 #include "wma_test_support.h"
 #include "zef/block_encoder.h"
 #include "zef/mp3_lyrics.h"
@@ -19,18 +20,7 @@ namespace {
 using test::Bytes;
 
 Bytes Block(const std::string& model, uint8_t hi, uint8_t lo, int lines = 3) {
-  std::vector<LineRecord> records;
-  int32_t bytes = 0;
-  for (int i = 0; i < lines; ++i) {
-    records.push_back(MakeVariableRecord(8, 150 * i, u"a line of lyrics"));
-    bytes += static_cast<int32_t>(records.back().size());
-  }
-  BlockParams p;
-  p.model_name = model;
-  p.version_hi = hi;
-  p.version_lo = lo;
-  p.bit_rate_kbps = 64;
-  return EncodePlainBlock(records, bytes, p, BlockKey{0x41, 0x9C, 0x77});
+  return test::PlainTestBlock(lines, model, hi, lo, 150, u"a line of lyrics", 64);
 }
 
 class WmaLyricsTest : public test::WmaTest {

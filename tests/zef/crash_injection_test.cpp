@@ -20,6 +20,7 @@
 #include "platform/music_file_io.h"
 #include "support/id3_builder.h"
 #include "support/temp_dir.h"
+#include "support/test_blocks.h"
 #include "zef/block_encoder.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
@@ -37,20 +38,6 @@ Bytes ReadFixture(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Bytes PlainBlock(int lines) {
-  std::vector<LineRecord> records;
-  int32_t bytes = 0;
-  for (int i = 0; i < lines; ++i) {
-    records.push_back(MakeVariableRecord(8, 100 * i, u"line of lyrics"));
-    bytes += static_cast<int32_t>(records.back().size());
-  }
-  BlockParams p;
-  p.model_name = "MODEL1";
-  p.version_hi = 1;
-  p.version_lo = 2;
-  return EncodePlainBlock(records, bytes, p, BlockKey{0x41, 0x9C, 0x77});
-}
-
 Bytes FixedHighBitBlock() {
   BlockParams p;
   p.model_name = "MODEL2";
@@ -59,9 +46,7 @@ Bytes FixedHighBitBlock() {
   p.bit_rate_kbps = 64;
   std::vector<LineRecord> records = {MakeFixedRecordUtf8(8, 150, "first"),
                                      MakeFixedRecordUtf8(8, 300, "second")};
-  int32_t bytes = 0;
-  for (const LineRecord& r : records) bytes += static_cast<int32_t>(r.size());
-  return EncodeHighBitBlock(records, bytes, p, BlockKey{});
+  return EncodeHighBitBlock(records, test::RecordBytes(records), p, BlockKey{});
 }
 
 Bytes VariableHighBitBlock() {
@@ -71,9 +56,7 @@ Bytes VariableHighBitBlock() {
   p.version_lo = 2;
   std::vector<LineRecord> records = {MakeVariableRecordUtf8(8, 150, "first"),
                                      MakeVariableRecordUtf8(8, 300, "x")};
-  int32_t bytes = 0;
-  for (const LineRecord& r : records) bytes += static_cast<int32_t>(r.size());
-  return EncodeHighBitBlock(records, bytes, p, BlockKey{});
+  return EncodeHighBitBlock(records, test::RecordBytes(records), p, BlockKey{});
 }
 
 // An MP3 file whose tag has room for a lyrics frame (written in place), or
@@ -123,12 +106,14 @@ class CrashInjectionTest : public ::testing::Test {
   }
 
   static WriteCase Mp3InPlace() {
-    return {"MP3 in place", "song.mp3", Mp3File(4096, 3000),
-            [](const std::string& path) { return WriteBlockMp3(path, PlainBlock(10), "") == kWriteOk; }};
+    return {"MP3 in place", "song.mp3", Mp3File(4096, 3000), [](const std::string& path) {
+              return WriteBlockMp3(path, test::PlainTestBlock(10), "") == kWriteOk;
+            }};
   }
   static WriteCase Mp3Growth() {
-    return {"MP3 growth", "song.mp3", Mp3File(0, 3 << 20),
-            [](const std::string& path) { return WriteBlockMp3(path, PlainBlock(10), "") == kWriteOk; }};
+    return {"MP3 growth", "song.mp3", Mp3File(0, 3 << 20), [](const std::string& path) {
+              return WriteBlockMp3(path, test::PlainTestBlock(10), "") == kWriteOk;
+            }};
   }
   static WriteCase OggComment() {
     return {"OGG comment rewrite", "song.ogg", ReadFixture(kData + "/ogg/chained.ogg"),
@@ -161,14 +146,18 @@ TEST_F(CrashInjectionTest, FailureAtEveryStepOfAnInPlaceWriteLeavesOldOrNew) {
     for (mode_t mode : {mode_t{0644}, mode_t{0444}}) {
       SCOPED_TRACE(std::string(c.name) + (mode == 0444 ? ", read-only" : ""));
       const Bytes wanted = Wanted(c);
-      if (c.file_name == "song.mp3") ASSERT_EQ(wanted.size(), c.original.size());  // truly in place
+      if (c.file_name == "song.mp3") {
+        ASSERT_EQ(wanted.size(), c.original.size());  // truly in place
+      }
       int olds = 0;
       const int failed = test::FailAtEveryStep([&] { Restore(c, mode); }, [&] { return c.write(Path(c)); },
                                                [&](int step, bool ok) {
                                                  const Bytes now = Read(c);
                                                  EXPECT_TRUE(now == c.original || now == wanted)
                                                      << "step " << step;
-                                                 if (ok) EXPECT_TRUE(now == wanted) << "step " << step;
+                                                 if (ok) {
+                                                   EXPECT_TRUE(now == wanted) << "step " << step;
+                                                 }
                                                  if (now == c.original) ++olds;
                                                  EXPECT_EQ(Mode(c), mode) << "step " << step;
                                                  EXPECT_EQ(Entries(), 1u) << "step " << step;

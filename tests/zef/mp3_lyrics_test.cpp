@@ -9,6 +9,7 @@
 #include "platform/music_file_io.h"
 #include "support/id3_builder.h"
 #include "support/temp_dir.h"
+#include "support/test_blocks.h"
 #include "zef/block_decoder.h"
 #include "zef/block_encoder.h"
 
@@ -20,19 +21,7 @@ using test::Bytes;
 using test::Id3Frame;
 using test::Id3Tag;
 
-Bytes Block(int lines, const std::string& model = "MODEL1") {
-  std::vector<LineRecord> records;
-  int32_t bytes = 0;
-  for (int i = 0; i < lines; ++i) {
-    records.push_back(MakeVariableRecord(8, 100 * i, u"line of lyrics"));
-    bytes += static_cast<int32_t>(records.back().size());
-  }
-  BlockParams p;
-  p.model_name = model;
-  p.version_hi = 1;
-  p.version_lo = 2;
-  return EncodePlainBlock(records, bytes, p, BlockKey{0x41, 0x9C, 0x77});
-}
+Bytes Block(int lines, const std::string& model = "MODEL1") { return test::PlainTestBlock(lines, model); }
 
 class Mp3LyricsTest : public ::testing::Test {
  protected:
@@ -134,7 +123,8 @@ TEST_F(Mp3LyricsTest, Version4TagsKeepEveryFrameAfterALargeOne) {
   Bytes expected = area;
   Append(expected, MakeLyricsFrame(block, 4));
   Bytes now_area = AreaOf(Get());
-  EXPECT_EQ(Bytes(now_area.begin(), now_area.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+  EXPECT_EQ(Bytes(now_area.begin(), now_area.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
   EXPECT_EQ(ReadMp3Block(path).block, block);
   ASSERT_TRUE(RemoveLyrics(path));
   now_area = AreaOf(Get());
@@ -154,7 +144,8 @@ TEST_F(Mp3LyricsTest, BytesAfterABrokenFrameAreKept) {
   Append(expected, MakeLyricsFrame(block));
   Append(expected, rest);
   Bytes now_area = AreaOf(Get());
-  EXPECT_EQ(Bytes(now_area.begin(), now_area.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+  EXPECT_EQ(Bytes(now_area.begin(), now_area.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
 }
 
 TEST_F(Mp3LyricsTest, RefusalsLeaveTheFileAlone) {
@@ -208,8 +199,8 @@ TEST_F(Mp3LyricsTest, ReadOnlyFilesAreWrittenAndStayReadOnly) {
   std::string path = Put(audio);
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(WriteBlockMp3(path, Block(2), ""), kWriteOk);  // grows: a new file renamed over it
-  ASSERT_TRUE(RemoveLyrics(path));                          // in place
-  ASSERT_EQ(WriteBlockMp3(path, Block(2), ""), kWriteOk);   // in place
+  ASSERT_TRUE(RemoveLyrics(path));                         // in place
+  ASSERT_EQ(WriteBlockMp3(path, Block(2), ""), kWriteOk);  // in place
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
@@ -254,7 +245,8 @@ TEST_F(Mp3LyricsTest, FailureAtEveryStepOfAGrowthLeavesOldOrNew) {
     int code = WriteBlockMp3(path, block, "");
     MusicFileIo::FailAtStep(0);
     Bytes now = Get();
-    size_t entries = static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.Folder()), {}));
+    size_t entries =
+        static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.Folder()), {}));
     EXPECT_EQ(entries, 1u) << "step " << step;
     if (code == kWriteOk) {
       EXPECT_EQ(now, wanted) << "step " << step;
