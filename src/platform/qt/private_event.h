@@ -3,7 +3,7 @@
 
 #include <QEvent>
 
-#include "shell/window_messages.h"
+#include "platform/window_messages.h"
 
 class QObject;
 

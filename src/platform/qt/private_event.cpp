@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/qt/private_event.h"
+#include "platform/qt/private_event.h"
 
 #include <QCoreApplication>
 

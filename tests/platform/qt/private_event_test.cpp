@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <vector>
 
-#include "shell/qt/private_event.h"
+#include "platform/qt/private_event.h"
 
 namespace zef {
 namespace {
