@@ -83,18 +83,16 @@ void AddWindowBitmaps(std::map<int, Bitmap>& out, const Language& lang) {
                        }};
   out[kLogo] = {QSize(kLogoWidth, kLogoHeight), [&lang](QPainter& p, QSizeF s) {
                   HorizontalTile(p, s, colour::kHeaderTop, colour::kHeaderBottom, colour::kLine);
-                  DrawMark(p, QRectF(12, 16, 40, 40));
+                  DrawMark(p, QRectF(12, 15, 42, 42));
                   p.setPen(colour::kInk);
-                  p.setFont(SkinFont(lang, 20, QFont::Bold));
-                  p.drawText(QRectF(60, 14, 100, 26), Qt::AlignLeft | Qt::AlignVCenter, "ZEF");
-                  const qreal zef_width = QFontMetricsF(p.font()).horizontalAdvance("ZEF ");
-                  p.setFont(SkinFont(lang, 20, QFont::Light));
-                  p.drawText(QRectF(60 + zef_width, 14, 100, 26), Qt::AlignLeft | Qt::AlignVCenter,
-                             lang.code == "ko" ? QString::fromUtf8("매니저") : QString("Manager"));
-                  p.setPen(colour::kMutedInk);
-                  p.setFont(SkinFont(lang, 11));
-                  p.drawText(QRectF(61, 40, 99, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                             lang.Label("synced lyrics"));
+                  p.setFont(SkinFont(lang, 24, QFont::Bold));
+                  p.drawText(QRectF(64, 13, 94, 28), Qt::AlignLeft | Qt::AlignVCenter, "ZEF");
+                  QFont small = SkinFont(lang, 11, QFont::DemiBold);
+                  small.setLetterSpacing(QFont::AbsoluteSpacing, lang.code == "ko" ? 0 : 1.6);
+                  p.setFont(small);
+                  p.setPen(colour::kAccent);
+                  p.drawText(QRectF(65, 40, 94, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                             lang.code == "ko" ? lang.Label("Manager") : lang.Label("Manager").toUpper());
                 }};
   out[kModelLabel] = {
       QSize(kModelLabelWidth, kModelLabelHeight), [&lang](QPainter& p, QSizeF s) {
