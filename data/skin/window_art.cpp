@@ -60,21 +60,17 @@ void AddWindowBitmaps(std::map<int, Bitmap>& out, const Language& lang) {
                          p.fillRect(QRectF(0, 0, 1, s.height()), colour::kCaptionBottom);
                          p.fillRect(QRectF(0, s.height() - 1, s.width(), 1), colour::kCaptionBottom);
                        }};
-  out[kSizeGrip] = {QSize(kGripSize, kGripSize), [](QPainter& p, QSizeF s) {
-                      p.fillRect(QRectF(QPointF(0, 0), s), colour::kContent);
+  // The size grip's dots, drawn by the status bar at its right end.
+  out[kSizeGrip] = {QSize(kGripSize, kGripSize), [](QPainter& p, QSizeF) {
                       p.setRenderHint(QPainter::Antialiasing);
                       p.setPen(Qt::NoPen);
                       p.setBrush(colour::kMutedInk.lighter(140));
-                      // Six dots in a staircase towards the corner.
                       for (int row = 0; row < 3; ++row) {
                         for (int col = 2 - row; col < 3; ++col) {
                           p.drawEllipse(QPointF(7.5 + col * 4, 7.5 + row * 4), 1.1, 1.1);
                         }
                       }
-                      p.fillRect(QRectF(s.width() - 1, 0, 1, s.height()), colour::kCaptionBottom);
-                      p.fillRect(QRectF(0, s.height() - 1, s.width(), 1), colour::kCaptionBottom);
                     }};
-
   out[kHeaderTile] = {QSize(8, kHeaderHeight), [](QPainter& p, QSizeF s) {
                         HorizontalTile(p, s, colour::kHeaderTop, colour::kHeaderBottom, colour::kLine);
                       }};

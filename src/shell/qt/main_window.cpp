@@ -298,13 +298,13 @@ void MainWindow::paintEvent(QPaintEvent*) {
   p.drawPixmap(ToQRect(l.toolbar), skin.Bitmap(skin::kToolbarTile));
 
   const int frame = skin::kFrameWidth;
-  const int grip = skin::kGripSize;
   if (!sizing_.FullScreen()) {
     p.drawPixmap(QRect(0, cap, frame, h - cap - frame), skin.Bitmap(skin::kFrameLeft));
-    p.drawPixmap(QRect(w - frame, cap, frame, h - cap - grip), skin.Bitmap(skin::kFrameRight));
-    p.drawPixmap(QRect(frame, h - frame, w - frame - grip, frame), skin.Bitmap(skin::kFrameBottom));
+    // The size grip's zone (w - 20, h - 20, w, h) lies under the status
+    // bar, which draws the grip; the frame runs on around the corner.
+    p.drawPixmap(QRect(w - frame, cap, frame, h - cap), skin.Bitmap(skin::kFrameRight));
+    p.drawPixmap(QRect(frame, h - frame, w - frame, frame), skin.Bitmap(skin::kFrameBottom));
     p.drawPixmap(0, h - frame, skin.Bitmap(skin::kFrameCorner));
-    p.drawPixmap(w - grip, h - grip, skin.Bitmap(skin::kSizeGrip));
   }
 
   p.drawPixmap(ToQRect(l.tree_header), skin.Bitmap(skin::kPaneHeader));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
@@ -116,7 +117,11 @@ int RunManager(QApplication& app, int argc, char** argv) {
       break;
   }
 
-  if (outcome.splash_allowed) (new SplashScreen)->show();
+  QPointer<SplashScreen> splash;
+  if (outcome.splash_allowed) {
+    splash = new SplashScreen;
+    splash->show();
+  }
   int code = 0;
   {
     MainWindow window(settings, Catalogue(), messages, outcome.values);
@@ -127,6 +132,8 @@ int RunManager(QApplication& app, int argc, char** argv) {
       probe = std::make_unique<StartupProbe>(&window, clock, std::string_view(mode) == "exit");
     }
     window.Start();
+    // Over the main window, also where no window manager keeps it on top.
+    if (splash) splash->raise();
     code = app.exec();
     messages.SetParent(nullptr);
   }

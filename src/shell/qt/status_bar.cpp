@@ -35,8 +35,9 @@ void StatusBar::Clear() {
 
 void StatusBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  // The window's size grip shows through at the right end.
-  p.drawPixmap(rect().adjusted(0, 0, -kGripRoom, 0), Skin::Get().Bitmap(skin::kStatusTile));
+  p.drawPixmap(rect(), Skin::Get().Bitmap(skin::kStatusTile));
+  // The window's size grip lies under the right end.
+  p.drawPixmap(width() - skin::kGripSize, height() - skin::kGripSize, Skin::Get().Bitmap(skin::kSizeGrip));
   const QPixmap separator = Skin::Get().Bitmap(skin::kStatusSeparator);
   p.setPen(QColor(skin::kMutedInkColour));
   int left = 0;
