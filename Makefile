@@ -37,6 +37,7 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/zef-bench
+	@bench/manager-startup $(BUILD)/bin
 
 clean:
 	rm -rf $(BUILD)
