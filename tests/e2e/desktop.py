@@ -203,6 +203,17 @@ class Manager:
             shutil.rmtree(self.home, ignore_errors=True)
 
 
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
+
+def sanitizer_report(output):
+    """The first line of a sanitizer's report in a program's output, or None."""
+    for line in output.splitlines():
+        if any(marker in line for marker in SANITIZER_REPORTS):
+            return line
+    return None
+
+
 def _zombie(pid):
     try:
         with open(f"/proc/{pid}/stat") as stat:

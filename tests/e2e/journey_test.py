@@ -79,6 +79,8 @@ def main(bin_dir, shots):
             placement = desktop.byte_array(settings.get("WndPos", ""))
             check(len(placement) == 44 and placement[0] == 44, "WndPos holds a 44-byte placement")
             check("PlayerInfos" in settings, "the catalogue's text is kept")
+            report = desktop.sanitizer_report(manager.output())
+            check(report is None, f"no sanitizer report ({report})")
         finally:
             if failures:
                 print(manager.output(), file=sys.stderr)

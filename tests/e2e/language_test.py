@@ -46,9 +46,12 @@ def toolbar(bin_dir, lang, shot):
 def main(bin_dir, shots):
     failures = []
     korean, log = toolbar(bin_dir, 18, os.path.join(shots, "language-korean.png"))
-    english, _ = toolbar(bin_dir, 9, os.path.join(shots, "language-english-with-bundle.png"))
-    built_in, _ = toolbar(bin_dir, 0, os.path.join(shots, "language-english-no-bundle.png"))
+    english, log9 = toolbar(bin_dir, 9, os.path.join(shots, "language-english-with-bundle.png"))
+    built_in, log0 = toolbar(bin_dir, 0, os.path.join(shots, "language-english-no-bundle.png"))
+    log += log9 + log0
+    report = desktop.sanitizer_report(log)
     checks = [
+        (report is None, f"no sanitizer report ({report})"),
         (korean != english, "Lang=18 shows the Korean bundle's header and buttons"),
         (english == built_in, "Lang=9 shows the built-in English, as a missing bundle does"),
         (len(korean) > 0, "the header was captured"),
