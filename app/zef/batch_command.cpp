@@ -125,7 +125,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
     std::string lyrics;
     return engine->MarkFromService(path, lyrics, true, copy_to);
   };
-  callbacks.remove = [](const std::string& path) { return DeleteLyrics(path); };
+  callbacks.remove = [&](const std::string& path) { return DeleteLyrics(path, *context.messages); };
   callbacks.starting = [&](size_t index, const std::string& path) {
     if (terminal) std::fprintf(stderr, "\r\033[K[%zu/%zu] %s", index + 1, total, path.c_str());
   };

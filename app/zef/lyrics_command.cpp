@@ -85,7 +85,7 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path, Message
   }
   Published().play_time_cs = info.play_time_cs;
   Published().bit_rate_kbps = info.bit_rate / 1000;
-  int code = EmbedLyricsText(path, text, "");
+  int code = EmbedLyricsText(path, text, "", sink);
   if (code != kWriteOk) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), CodeText(code).c_str());
     return kExitFailure;
@@ -110,13 +110,11 @@ int RunShow(const std::string& path, bool json) {
   }
   out["marking_state"] = state;
   if (!block) {
-    const char* why = state == kStateCannotOpen                   ? "cannot be opened"
-                      : state == kStateNoTag                      ? "has no ID3v2 tag"
-                      : state == kStateNoBlock                    ? "has no lyrics"
-                      : status == DecodeStatus::kUnknownModel     ? "has lyrics for no model of the catalogue"
-                                                                  : "has a damaged lyrics block";
+    const std::string why = found.state != 0                        ? MissingBlockText(found)
+                            : status == DecodeStatus::kUnknownModel ? "has lyrics for no model of the catalogue"
+                                                                    : "has a damaged lyrics block";
     if (json) std::cout << out.dump(2) << '\n';
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), why);
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
     return kExitFailure;
   }
   const DecodedBlock& b = *block;

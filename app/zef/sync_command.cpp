@@ -63,7 +63,7 @@ bool ShiftFile(const std::string& path, int32_t delta, MessageSink& sink) {
   }
   Published().play_time_cs = info.play_time_cs;
   Published().bit_rate_kbps = info.bit_rate / 1000;
-  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), "") != 0) {
+  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), "", sink) != 0) {
     sink.Show("Failed to sync move", MessageKind::Error);
     return false;
   }

@@ -133,7 +133,7 @@ int MarkingEngine::FetchAndWrite(const std::string& path, std::string_view paylo
                                  const std::string& target_folder) {
   std::string text;
   if (int code = UnwrapLyrics(payload, text, kLyricsAnswerCapacity); code != 0) return code;
-  return EmbedLyricsText(path, text, target_folder, &lyrics_out);
+  return EmbedLyricsText(path, text, target_folder, sink_, &lyrics_out);
 }
 
 int MarkingEngine::FetchForDisplay(const std::string& artist, const std::string& title, std::string& lyrics_out) {

@@ -3,15 +3,56 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
+#include "lyrics/model_catalogue.h"
+#include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
+#include "platform/code_page.h"
 #include "platform/file_extension.h"
+#include "platform/message_sink.h"
 #include "platform/music_file_io.h"
+#include "zef/block_encoder.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
+#include "zef/wma_lyrics.h"
 
 namespace zef {
+
+namespace {
+
+// The largest display text handed back (the dialogs' 65535-byte buffer
+// with its terminating zero).
+constexpr size_t kDisplayCapacity = 65535;
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+  return out;
+}
+
+// Tells the user what a write or removal of `file` did beyond its result:
+// lyrics of the file's own that were replaced, and why it failed.
+void Tell(const std::string& file, const WriteReport& report, bool ok, MessageSink& sink) {
+  const std::string name = AnsiCodePage().FromUtf8(file) + ": ";
+  if (!report.replaced_lyrics.empty()) {
+    sink.Show(name + "replaced the file's own lyrics (" + Join(report.replaced_lyrics) + ")",
+              MessageKind::Information);
+  }
+  if (!ok && !report.problem.empty()) sink.Show(name + report.problem, MessageKind::Error);
+}
+
+// Writes the block for the current model into `file`, in place of whatever
+// block it held, by the file's type.
+int WriteBlock(const std::string& file, const ParsedLyrics& parsed, WriteReport& report) {
+  std::vector<LineRecord> records = parsed.records;
+  const int count = static_cast<int>(records.size());
+  if (HasExtension(file, "ogg")) return WriteLyricsOgg(file, records, parsed.record_bytes, count, "", &report);
+  return WriteLyricsMp3Wma(file, records, parsed.record_bytes, count, "", &report);
+}
+
+}  // namespace
 
 std::string MarkingTarget(const std::string& path, const std::string& target_folder) {
   if (target_folder.empty()) return path;
@@ -22,30 +63,42 @@ std::string MarkingTarget(const std::string& path, const std::string& target_fol
 }
 
 int EmbedLyricsText(const std::string& path, std::string_view text, const std::string& target_folder,
-                    std::string* display) {
-  const bool ogg = HasExtension(path, "ogg");
-  std::vector<LineRecord> records;
-  int count = 0;
-  std::vector<char> shown(display != nullptr ? 65535 : 0);
-  int32_t bytes = ParseSyncedLyrics(text, shown.data(), shown.size(), count, records, ogg);
-  if (display != nullptr) *display = shown.data();
-  if (count == 0) return kLyricsWithoutLines;
+                    MessageSink& sink, std::string* display) {
+  const ParsedLyrics parsed = SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), Published().play_time_cs)
+                                  .Parse(text, HasExtension(path, "ogg"));
+  if (display != nullptr) {
+    *display = parsed.display_text.substr(0, AnsiCodePage().CharBoundary(parsed.display_text, kDisplayCapacity - 1));
+  }
+  if (parsed.records.empty()) return kLyricsWithoutLines;
 
   std::string file = path;
+  WriteReport report;
   if (!target_folder.empty()) {
     file = MarkingTarget(path, target_folder);
-    if (MusicFileIo::WriteCopy(path, file, {}, 0) != MusicFileIo::Status::kOk) return kWriteCannotOpen;
+    if (MusicFileIo::WriteCopy(path, file, {}, 0) != MusicFileIo::Status::kOk) {
+      report.problem = MusicFileIo::Explain(MusicFileIo::Status::kCannotOpen, errno);
+      Tell(file, report, false, sink);
+      return kWriteCannotOpen;
+    }
   }
-  DeleteLyrics(file);
-  int code = ogg ? WriteLyricsOgg(file, records, bytes, count, "") : WriteLyricsMp3Wma(file, records, bytes, count, "");
+  // The writers swap the old block for the new one in one step: a failed
+  // write leaves the old lyrics where they were.
+  const int code = WriteBlock(file, parsed, report);
   if (code != kWriteOk && file != path) ::unlink(file.c_str());
+  Tell(file, report, code == kWriteOk, sink);
   return code;
 }
 
-bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder) {
-  return EmbedLyricsText(path, text, target_folder) == kWriteOk;
+bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder,
+                  MessageSink& sink) {
+  return EmbedLyricsText(path, text, target_folder, sink) == kWriteOk;
 }
 
-bool DeleteLyrics(const std::string& path) { return RemoveLyrics(path); }
+bool DeleteLyrics(const std::string& path, MessageSink& sink) {
+  WriteReport report;
+  const bool removed = RemoveLyrics(path, &report);
+  Tell(path, report, removed, sink);
+  return removed;
+}
 
 }  // namespace zef

@@ -16,6 +16,8 @@ FileBlock ReadFileBlock(const std::string& path) {
     Mp3TagBlock found = ReadMp3Block(path);
     out.state = found.state;
     out.block = std::move(found.block);
+    out.empty_tag = found.empty_tag;
+    out.other_lyrics = std::move(found.other_lyrics);
     return out;
   }
   if (HasExtension(path, "ogg")) {
@@ -44,6 +46,25 @@ FileBlock ReadFileBlock(const std::string& path) {
   }
   out.state = kStateTypeWithoutBlock;
   return out;
+}
+
+std::string MissingBlockText(const FileBlock& found) {
+  switch (found.state) {
+    case 0:
+      return "";
+    case kStateCannotOpen:
+      return "cannot be opened";
+    case kStateNoTag:
+      return found.empty_tag ? "has an empty ID3v2 tag (no lyrics)" : "has no ID3v2 tag";
+    case kStateTypeWithoutBlock:
+      return "is not a music file of a kind that takes lyrics";
+    default:
+      break;
+  }
+  if (found.other_lyrics.empty()) return "has no lyrics";
+  std::string languages;
+  for (const std::string& l : found.other_lyrics) languages += (languages.empty() ? "" : ", ") + l;
+  return "has lyrics of its own (" + languages + "), but no ZEF block";
 }
 
 }  // namespace zef

@@ -19,10 +19,21 @@ struct FileBlock {
   int state = 0;
   BlockForm form = BlockForm::kPlain;
   std::vector<uint8_t> block;
+  // State 3: the MP3 file has an ID3v2 header with no frames at all.
+  bool empty_tag = false;
+  // Lyrics the file holds that are not a ZEF block (MP3: the languages of
+  // such lyrics frames).
+  std::vector<std::string> other_lyrics;
 };
 
 inline constexpr int kStateTypeWithoutBlock = 4;
 
 FileBlock ReadFileBlock(const std::string& path);
+
+// Why a file has no block to show, as the end of a sentence that begins
+// with its name: "has no ID3v2 tag", "has an empty ID3v2 tag", "has no
+// lyrics", "has lyrics of its own (eng), but no ZEF block", "cannot be
+// opened". Empty for state 0.
+std::string MissingBlockText(const FileBlock& found);
 
 }  // namespace zef

@@ -207,10 +207,14 @@ TEST_F(Mp3LyricsTest, ReadOnlyFilesAreWrittenAndStayReadOnly) {
   EXPECT_EQ(ReadMp3Block(path).block, Block(2));
 }
 
-TEST_F(Mp3LyricsTest, RemovingTakesOnlyTheFirstLyricsFrame) {
-  Bytes area = MakeLyricsFrame(Block(1, "A"));
+// Removal takes every frame that holds a ZEF block (marking puts the block
+// into every lyrics frame) in one write; lyrics of other programs stay.
+TEST_F(Mp3LyricsTest, RemovingTakesEveryBlockAndLeavesOtherLyrics) {
   const Bytes title = Id3Frame("TIT2", test::TextFrameData("t"));
+  const Bytes theirs = test::OtherLyricsFrame("eng", "plain words");
+  Bytes area = MakeLyricsFrame(Block(1, "A"));
   Append(area, title);
+  Append(area, theirs);
   Append(area, MakeLyricsFrame(Block(1, "B")));
   Bytes file = Id3Tag(area, 0);
   Append(file, audio);
@@ -219,12 +223,34 @@ TEST_F(Mp3LyricsTest, RemovingTakesOnlyTheFirstLyricsFrame) {
   Bytes now = Get();
   ASSERT_EQ(now.size(), file.size());
   Bytes expected = title;
-  Append(expected, MakeLyricsFrame(Block(1, "B")));
+  Append(expected, theirs);
   expected.resize(area.size(), 0);
   EXPECT_EQ(AreaOf(now), expected);
-  EXPECT_TRUE(RemoveLyrics(path));
   EXPECT_FALSE(RemoveLyrics(path));
+  EXPECT_EQ(Get(), now);
+  Mp3TagBlock found = ReadMp3Block(path);
+  EXPECT_EQ(found.state, kStateNoBlock);
+  EXPECT_EQ(found.other_lyrics, (std::vector<std::string>{"eng"}));
   EXPECT_FALSE(RemoveLyrics(Put(audio, "plain.mp3")));
+}
+
+// Marking replaces every lyrics frame, as players read that frame, and
+// names the lyrics that were not a ZEF block.
+TEST_F(Mp3LyricsTest, MarkingReportsTheOtherLyricsItReplaced) {
+  Bytes area = test::OtherLyricsFrame("eng", "english words");
+  Append(area, Id3Frame("TIT2", test::TextFrameData("t")));
+  Append(area, test::OtherLyricsFrame("kor", "korean words"));
+  Append(area, MakeLyricsFrame(Block(1, "OLD")));
+  Bytes file = Id3Tag(area, 2000);
+  Append(file, audio);
+  std::string path = Put(file);
+  const Bytes block = Block(2);
+  WriteReport report;
+  ASSERT_EQ(WriteBlockMp3(path, block, "", &report), kWriteOk);
+  EXPECT_EQ(report.replaced_lyrics, (std::vector<std::string>{"eng", "kor"}));
+  Mp3TagBlock found = ReadMp3Block(path);
+  EXPECT_EQ(found.block, block);
+  EXPECT_TRUE(found.other_lyrics.empty());
 }
 
 // A crash or a full disk at any step of a rewrite leaves the old file or the
