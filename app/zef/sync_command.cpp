@@ -2,7 +2,6 @@
 // zef shift: move the sync of marked files; zef export: a file's lyrics as LRC.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -112,11 +111,9 @@ int RunExport(const std::string& path, const std::string& out_path, MessageSink&
     std::cout << lrc;
     return kExitOk;
   }
-  std::ofstream out(out_path, std::ios::binary);
-  out << lrc;
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "%s: cannot be written\n", out_path.c_str());
+  std::string why;
+  if (!WriteLrcFile(out_path, lrc, path, &why)) {
+    std::fprintf(stderr, "%s: %s\n", out_path.c_str(), why.c_str());
     return kExitFailure;
   }
   return kExitOk;
