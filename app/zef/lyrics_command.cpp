@@ -34,7 +34,7 @@ std::string CodeText(int code) {
     case kWriteWmaFailed:
       return "UnKnown Error! (the WMA lyrics attribute cannot be written)";
     case kWriteTagNotRewritable:
-      return "UnKnown Error! (the file's ID3v2 tag is of a version or kind that cannot be rewritten safely)";
+      return "UnKnown Error! (the file's ID3v2 tag cannot be read whole)";
     case kWriteReadOnly:
       return "UnKnown Error! (the read-only file cannot be made writable)";
     default:

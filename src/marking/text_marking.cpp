@@ -33,9 +33,18 @@ std::string Join(const std::vector<std::string>& items) {
 }
 
 // Tells the user what a write or removal of `file` did beyond its result:
-// lyrics of the file's own that were replaced, and why it failed.
+// an upgraded tag and what it left out, lyrics of the file's own that were
+// replaced, and why it failed.
 void Tell(const std::string& file, const WriteReport& report, bool ok, MessageSink& sink) {
   const std::string name = AnsiCodePage().FromUtf8(file) + ": ";
+  if (!report.upgraded_from.empty()) {
+    sink.Show(name + "its ID3v2 tag (" + report.upgraded_from + ") was upgraded to version 2.3",
+              MessageKind::Information);
+  }
+  if (!report.dropped_frames.empty()) {
+    sink.Show(name + "frames that version 2.3 cannot hold were left out: " + Join(report.dropped_frames),
+              MessageKind::Warning);
+  }
   if (!report.replaced_lyrics.empty()) {
     sink.Show(name + "replaced the file's own lyrics (" + Join(report.replaced_lyrics) + ")",
               MessageKind::Information);

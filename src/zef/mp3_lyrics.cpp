@@ -12,6 +12,7 @@
 #include "platform/music_file_io.h"
 #include "zef/block_decoder.h"
 #include "zef/block_encoder.h"
+#include "zef/id3v2_upgrade.h"
 #include "zef/ogg_lyrics.h"
 #include "zef/wma_lyrics.h"
 
@@ -70,19 +71,15 @@ TagRead ReadTag(const std::string& path) {
   return t;
 }
 
-// Why a tag that is there cannot be walked, or an empty text when it can.
+// Why a tag that is there cannot be walked, or an empty text when it can
+// (a tag of a kind that must be upgraded first is walked after that).
 std::string TagProblem(const TagRead& t) {
   const Id3v2Header& h = *t.header;
   if (!t.complete) {
     return "its ID3v2 tag claims " + std::to_string(uint64_t{h.size} + kId3HeaderSize) +
            " bytes, but the file has only " + std::to_string(t.file_size);
   }
-  if (!h.CanRewrite()) {
-    return h.Unsynchronised() && (h.major == 3 || h.major == 4)
-               ? "its ID3v2 tag is unsynchronised as a whole"
-               : "its ID3v2 tag is of version 2." + std::to_string(h.major);
-  }
-  if (WalkFrames(t.area, h).bad_extended_header) {
+  if (h.CanRewrite() && WalkFrames(t.area, h).bad_extended_header) {
     return "its ID3v2 extended header claims more bytes than the tag holds";
   }
   return "";
@@ -146,6 +143,39 @@ std::vector<uint8_t> RebuildArea(const std::vector<uint8_t>& area, const Id3v2He
   return out;
 }
 
+// A tag of a kind that cannot be rewritten frame by frame (version 2.2, or
+// unsynchronised as a whole), upgraded to version 2.3 and written with
+// `block`'s lyrics frame, or without its ZEF blocks when there is no
+// block, in one rewrite of the file. Without a block and without a ZEF
+// block to remove, the file is left alone and `removed` stays 0.
+int WriteUpgraded(const std::string& path, const TagRead& t, const std::span<const uint8_t>* block,
+                  const std::string& copy_path, WriteReport* report, int* removed) {
+  const Id3v2Header& h = *t.header;
+  Id3v2Upgrade up = UpgradeTag(h, t.area);
+  if (!up.ok) {
+    Tell(report, up.problem);
+    return kWriteTagNotRewritable;
+  }
+  *removed = up.zef_frames;
+  if (block == nullptr && up.zef_frames == 0) return kWriteOk;
+  Id3v2Header v3;
+  std::vector<uint8_t> frame;
+  if (block != nullptr) frame = MakeLyricsFrame(*block, 3);
+  int ignored = 0;
+  const std::vector<uint8_t> area = RebuildArea(up.area, v3, block != nullptr ? &frame : nullptr, report, &ignored);
+  std::vector<uint8_t> tag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
+  tag.insert(tag.end(), area.begin(), area.end());
+  // The file keeps its size when the new frames fit the old tag.
+  tag.resize(area.size() < t.area.size() ? kId3HeaderSize + t.area.size() : tag.size() + kNewTagPadding, 0);
+  const uint64_t tail_from = kId3HeaderSize + uint64_t{h.size} + (h.HasFooter() ? kId3HeaderSize : 0);
+  const int code = PutTagInFront(path, tag, tail_from, copy_path, report);
+  if (code == kWriteOk && report != nullptr) {
+    report->upgraded_from = up.from;
+    report->dropped_frames = up.dropped;
+  }
+  return code;
+}
+
 }  // namespace
 
 int WriteTag(const std::string& path, std::vector<uint8_t>& tag, int64_t old_tag_size,
@@ -185,9 +215,10 @@ int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const
     Tell(report, problem);
     return t.complete ? kWriteTagNotRewritable : kWriteCannotOpen;
   }
+  int removed = 0;
+  if (!h.CanRewrite()) return WriteUpgraded(path, t, &block, copy_path, report, &removed);
 
   const std::vector<uint8_t> frame = MakeLyricsFrame(block, h.major);
-  int removed = 0;
   const std::vector<uint8_t> area = RebuildArea(t.area, h, &frame, report, &removed);
 
   std::vector<uint8_t> tag(t.head.begin(), t.head.end());
@@ -230,6 +261,7 @@ bool RemoveLyricsMp3(const std::string& path, WriteReport* report) {
     return false;
   }
   int removed = 0;
+  if (!t.header->CanRewrite()) return WriteUpgraded(path, t, nullptr, "", report, &removed) == kWriteOk && removed > 0;
   std::vector<uint8_t> area = RebuildArea(t.area, *t.header, nullptr, nullptr, &removed);
   if (removed == 0) return false;
   // The frames after a removed one move up; the tag keeps its size and
@@ -259,8 +291,12 @@ Mp3TagBlock ReadMp3Block(const std::string& path) {
     out.empty_tag = t.header.has_value();
     return out;
   }
-  out.other_lyrics = OtherLyrics(t.area, *t.header);
-  std::optional<std::span<const uint8_t>> block = FindLyricsBlock(t.area, *t.header);
+  // An unsynchronised version 2.3 tag is read decoded.
+  Id3v2Header h = *t.header;
+  const std::vector<uint8_t> area = ReadableArea(h, t.area);
+  if (h.major == 3) h.flags = static_cast<uint8_t>(h.flags & ~0x80);
+  out.other_lyrics = OtherLyrics(area, h);
+  std::optional<std::span<const uint8_t>> block = FindLyricsBlock(area, h);
   if (!block) {
     out.state = kStateNoBlock;
     return out;

@@ -21,8 +21,10 @@ inline constexpr int kWriteCannotOpen = 11;
 inline constexpr int kWriteFailed = 16;
 // WMA: the attribute cannot be written.
 inline constexpr int kWriteWmaFailed = 17;
-// The file's ID3v2 tag is of a kind whose frames cannot be rewritten safely
-// (version 2, or unsynchronised as a whole); the file is unchanged.
+// The file's ID3v2 tag cannot be read whole (an extended header or a frame
+// that runs past the tag, bytes that are no frame, a version no reader
+// knows), also after an upgrade to version 2.3 was tried; the file is
+// unchanged.
 inline constexpr int kWriteTagNotRewritable = 18;
 // The read-only file could not be made writable.
 inline constexpr int kWriteReadOnly = 19;
@@ -40,9 +42,12 @@ inline constexpr size_t kNewTagPadding = 1024;
 // file is rewritten with a grown tag (1024 bytes of padding) and renamed
 // over the old one. Every other frame keeps its bytes, and frames after a
 // frame with a broken size are kept as they are behind the new frame. A
-// tag that cannot be walked (an extended header that runs past the tag) is
-// refused with kWriteTagNotRewritable, a tag longer than the file with
-// kWriteCannotOpen; the report says what is wrong. A non-empty `copy_path`
+// tag of version 2.2, or unsynchronised as a whole, is upgraded to version
+// 2.3 (UpgradeTag) in the same rewrite, and the report says so. A tag that
+// cannot be walked (an extended header that runs past the tag, an old tag
+// that cannot be read whole) is refused with kWriteTagNotRewritable, a tag
+// longer than the file with kWriteCannotOpen; the report says what is
+// wrong. A non-empty `copy_path`
 // different from `path` names a new file to write instead; it must not
 // exist.
 int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path,
@@ -63,7 +68,9 @@ int WriteTag(const std::string& path, std::vector<uint8_t>& tag, int64_t old_tag
 // Removes every lyrics frame of an MP3 file's tag that holds a ZEF block
 // (lyrics of other programs stay), in one write: the frames after them move
 // up and the tag ends in that many more zero bytes; the tag and the file
-// keep their sizes. True when a frame was found and removed.
+// keep their sizes. A tag that must be upgraded first (see WriteBlockMp3)
+// is rewritten as version 2.3 without them, in one rewrite. True when a
+// frame was found and removed.
 bool RemoveLyricsMp3(const std::string& path, WriteReport* report = nullptr);
 // The lyrics removal for any supported file.
 bool RemoveLyrics(const std::string& path, WriteReport* report = nullptr);

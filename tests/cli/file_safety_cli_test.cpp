@@ -75,5 +75,23 @@ TEST(FileSafetyCli, ExportNeverWritesOverTheMusicFile) {
   EXPECT_EQ(dir.Read("song.lrc"), "[00:00.50]ours\r\n");
 }
 
+// A file whose tag is of version 2.2 is marked through an upgrade of its
+// tag, and the user is told so and what was left out.
+TEST(FileSafetyCli, OldTagsAreUpgradedAndTheUserIsTold) {
+  test::TempDir dir;
+  const std::string song = dir.Path("song.mp3");
+  std::filesystem::copy_file(kData + "/mp3/id3v22.mp3", song);
+  test::CommandResult r = Zef("mark-text " + Quoted(song) + " " + Quoted(dir.Write("l.txt", "[00:00:50]ours\r\n")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(song + ": its ID3v2 tag (2.2) was upgraded to version 2.3"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(song + ": frames that version 2.3 cannot hold were left out: RVA"), std::string::npos)
+      << r.out;
+  r = Zef("show " + Quoted(song));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("[00:00:50] ours"), std::string::npos) << r.out;
+  EXPECT_EQ(Zef("delete --pace 0 " + Quoted(song)).status, 0);
+  EXPECT_EQ(dir.Read("song.mp3").substr(0, 4), std::string("ID3\x03", 4));
+}
+
 }  // namespace
 }  // namespace zef

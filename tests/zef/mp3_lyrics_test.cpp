@@ -148,27 +148,34 @@ TEST_F(Mp3LyricsTest, BytesAfterABrokenFrameAreKept) {
             expected);
 }
 
-TEST_F(Mp3LyricsTest, RefusalsLeaveTheFileAlone) {
-  struct Case {
-    const char* what;
-    Bytes file;
-    int code;
-  };
-  Bytes v2 = Id3Tag(Bytes{'T', 'T', '2', 0, 0, 2, 0, 'x'}, 20, 2);
-  Append(v2, audio);
-  Bytes unsync = Id3Tag(Id3Frame("TIT2", test::TextFrameData("x")), 20, 3, 0x80);
-  Append(unsync, audio);
+TEST_F(Mp3LyricsTest, RefusalsLeaveTheFileAloneAndSayWhy) {
+  // An extended header (flag 0x40) that claims 0x1000 bytes in a tag of 40:
+  // where the frames begin is not known.
+  Bytes extended = {0, 0, 0x10, 0, 0, 0};
+  Append(extended, Id3Frame("TIT2", test::TextFrameData("x")));
+  Append(extended, MakeLyricsFrame(Block(1)));
+  Bytes bad_extended = Id3Tag(extended, 20, 3, 0x40);
+  Append(bad_extended, audio);
   Bytes too_long = Id3Tag(Bytes(100, 0), 0);
   too_long[8] = 0x7F;  // claims about 16 KB in a file of 3 KB
   Append(too_long, audio);
-  std::vector<Case> cases = {{"version 2 tag", v2, kWriteTagNotRewritable},
-                             {"unsynchronised tag", unsync, kWriteTagNotRewritable},
-                             {"tag longer than the file", too_long, kWriteCannotOpen}};
-  for (const Case& c : cases) {
+  struct Problem {
+    const char* what;
+    Bytes file;
+    int code;
+    const char* problem;
+  } cases[] = {{"extended header past the tag", bad_extended, kWriteTagNotRewritable,
+                "its ID3v2 extended header claims more bytes than the tag holds"},
+               {"tag longer than the file", too_long, kWriteCannotOpen,
+                "its ID3v2 tag claims 16366 bytes, but the file has only 3110"}};
+  for (const Problem& c : cases) {
     std::string path = Put(c.file);
-    EXPECT_EQ(WriteBlockMp3(path, Block(1), ""), c.code) << c.what;
+    WriteReport report;
+    EXPECT_EQ(WriteBlockMp3(path, Block(1), "", &report), c.code) << c.what;
+    EXPECT_EQ(report.problem, c.problem) << c.what;
     EXPECT_EQ(Get(), c.file) << c.what;
     EXPECT_FALSE(RemoveLyrics(path)) << c.what;
+    EXPECT_EQ(Get(), c.file) << c.what;
   }
   EXPECT_EQ(WriteBlockMp3(dir.Path("missing.mp3"), Block(1), ""), kWriteCannotOpen);
 }
