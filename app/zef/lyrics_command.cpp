@@ -25,6 +25,11 @@ namespace {
 // What a marking result code means, for the line that names a failed file.
 std::string CodeText(int code) {
   switch (code) {
+    case kFileMissing:
+    case kUnplayableFile:
+    case kVbrNotSupported:
+    case kMp3Protected:
+      return MarkingMessage(code);
     case kLyricsWithoutLines:
       return "UnKnown Error! (the lyrics text has no line)";
     case kWriteCannotOpen:
@@ -42,15 +47,7 @@ std::string CodeText(int code) {
   }
 }
 
-bool CanMark(const std::string& path) {
-  return HasExtension(path, "mp3") || HasExtension(path, "ogg") || HasExtension(path, "wma");
-}
-
 int RunMarkText(const std::string& path, const std::string& lyrics_path, MessageSink& sink) {
-  if (!CanMark(path)) {
-    std::fprintf(stderr, "%s: Unplayable File!\n", path.c_str());
-    return kExitFailure;
-  }
   std::string text;
   if (HasExtension(lyrics_path, "lrc") || HasExtension(lyrics_path, "snc")) {
     // An imported file becomes synced rows, exported as the editor does.
@@ -63,29 +60,7 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path, Message
     std::fprintf(stderr, "%s: cannot be read\n", lyrics_path.c_str());
     return kExitFailure;
   }
-  // The song's play time ends the last line, its bit rate goes into the block.
-  FileInfo info;
-  info.Clear();
-  if (HasExtension(path, "ogg")) {
-    if (!ReadOggInfo(path, info)) {
-      std::fprintf(stderr, "%s: not an Ogg Vorbis file\n", path.c_str());
-      return kExitFailure;
-    }
-  } else {
-    ReadTags(path, info, HasExtension(path, "mp3"), sink);
-  }
-  const char* refusal = info.marking_state == kStateCannotOpen ? "File not Existing!"
-                        : info.play_time_cs == FileInfo::kPlayTimeProtected
-                            ? "Sorry, You can't input lyrics, because of DRM protection."
-                        : info.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr() ? "Not Available File!"
-                                                                                           : nullptr;
-  if (refusal != nullptr) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), refusal);
-    return kExitFailure;
-  }
-  Published().play_time_cs = info.play_time_cs;
-  Published().bit_rate_kbps = info.bit_rate / 1000;
-  int code = EmbedLyricsText(path, text, "", sink);
+  const int code = MarkTextFile(path, text, "", sink);
   if (code != kWriteOk) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), CodeText(code).c_str());
     return kExitFailure;

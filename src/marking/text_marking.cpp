@@ -9,11 +9,13 @@
 #include "lyrics/model_catalogue.h"
 #include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
+#include "marking/marking_checks.h"
 #include "platform/code_page.h"
 #include "platform/file_extension.h"
 #include "platform/message_sink.h"
 #include "platform/music_file_io.h"
 #include "zef/block_encoder.h"
+#include "zef/file_block.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
 #include "zef/wma_lyrics.h"
@@ -92,15 +94,32 @@ int EmbedLyricsText(const std::string& path, std::string_view text, const std::s
   }
   // The writers swap the old block for the new one in one step: a failed
   // write leaves the old lyrics where they were.
-  const int code = WriteBlock(file, parsed, report);
+  int code = WriteBlock(file, parsed, report);
+  // A mark counts only when the file holds the new block and no other.
+  if (code == kWriteOk && !HoldsOnlyBlock(file, report.block)) {
+    code = kBlockNotVerified;
+    report.problem = "after the write the file does not hold exactly the new lyrics block";
+  }
   if (code != kWriteOk && file != path) ::unlink(file.c_str());
   Tell(file, report, code == kWriteOk, sink);
+  if (code == kWriteOk && !parsed.cut_note.empty()) {
+    sink.Show(AnsiCodePage().FromUtf8(file) + ": the lyrics were cut: " + parsed.cut_note + "; the rest is not marked",
+              MessageKind::Warning);
+  }
   return code;
+}
+
+int MarkTextFile(const std::string& path, std::string_view text, const std::string& target_folder,
+                 MessageSink& sink) {
+  if (int code = CheckFileForTextMarking(path, sink); code != kMarked) return code;
+  return EmbedLyricsText(path, text, target_folder, sink);
 }
 
 bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder,
                   MessageSink& sink) {
-  return EmbedLyricsText(path, text, target_folder, sink) == kWriteOk;
+  const int code = MarkTextFile(path, text, target_folder, sink);
+  if (code != kMarked) sink.Show(AnsiCodePage().FromUtf8(path) + ": " + MarkingMessage(code), MessageKind::Error);
+  return code == kMarked;
 }
 
 bool DeleteLyrics(const std::string& path, MessageSink& sink) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "zef/file_block.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/file_extension.h"
@@ -46,6 +47,14 @@ FileBlock ReadFileBlock(const std::string& path) {
   }
   out.state = kStateTypeWithoutBlock;
   return out;
+}
+
+bool HoldsOnlyBlock(const std::string& path, std::span<const uint8_t> block) {
+  const FileBlock found = ReadFileBlock(path);
+  if (found.state != 0 || !std::equal(found.block.begin(), found.block.end(), block.begin(), block.end())) {
+    return false;
+  }
+  return !HasExtension(path, "ogg") || !(HasZefComment(path) && ReadOggTrailer(path));
 }
 
 std::string MissingBlockText(const FileBlock& found) {

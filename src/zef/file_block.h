@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct FileBlock {
 inline constexpr int kStateTypeWithoutBlock = 4;
 
 FileBlock ReadFileBlock(const std::string& path);
+
+// Whether the file holds exactly one lyrics block and it is `block`: the
+// block found is `block`, and an OGG file has not both a ZEF comment and a
+// trailer. Checked after every marking.
+bool HoldsOnlyBlock(const std::string& path, std::span<const uint8_t> block);
 
 // Why a file has no block to show, as the end of a sentence that begins
 // with its name: "has no ID3v2 tag", "has an empty ID3v2 tag", "has no

@@ -247,6 +247,7 @@ int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records,
   }
   std::vector<uint8_t> block;
   EncodeBlockPlain(records, record_bytes, count, block);
+  if (report != nullptr) report->block = block;
   // ASF files take the same attribute: an ID3v2 tag in front would make
   // them unreadable.
   if (HasExtension(path, "wma") || HasExtension(path, "asf")) return WriteLyricsWma(path, block, copy_path, report);

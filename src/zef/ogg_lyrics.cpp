@@ -244,9 +244,14 @@ int WriteBlockOgg(const std::string& path, std::span<const uint8_t> block, bool 
   }
   const std::vector<uint8_t> bytes = MakeOggTrailer(frame);
   // A ZEF comment goes in the same rewrite that puts the trailer in place;
-  // an old trailer is swapped for the new one in one rename. Headers that
-  // cannot be read hold no ZEF comment of ours.
+  // an old trailer is swapped for the new one in one rename. Headers the
+  // rewriter cannot read may still hold a ZEF comment a player reads: the
+  // trailer would then be a second block, which that comment would hide.
   if (now.zef_comment) return RewriteStream(path, now, "", bytes, copy_path, report);
+  if (!now.headers_read && HasZefComment(path)) {
+    if (report != nullptr) report->problem = "its ZEF comment cannot be removed: " + now.headers_problem;
+    return kOggCannotRead;
+  }
   if (now.trailer) return RewriteRaw(path, now.trailer->start, bytes, copy_path, report);
   return AppendTrailer(path, bytes, copy_path, report);
 }
@@ -255,6 +260,7 @@ int WriteLyricsOgg(const std::string& path, std::vector<LineRecord>& records, in
                    const std::string& copy_path, WriteReport* report) {
   std::vector<uint8_t> block;
   EncodeBlockHighBit(records, record_bytes, count, block);
+  if (report != nullptr) report->block = block;
   return WriteBlockOgg(path, block, CurrentModelParams().IsFixedRow(), copy_path, report);
 }
 
@@ -267,6 +273,15 @@ std::optional<std::string> ReadOggTrailer(const std::string& path) {
   in.read(frame.data(), static_cast<std::streamsize>(frame.size()));
   if (!in) return std::nullopt;
   return frame;
+}
+
+bool HasZefComment(const std::string& path) {
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return false;
+  vorbis_comment* vc = ov_comment(&vf, -1);
+  const bool found = vc != nullptr && vorbis_comment_query(vc, "ZEF", 0) != nullptr;
+  ov_clear(&vf);
+  return found;
 }
 
 bool ReadLyricsBlockOgg(const std::string& path, std::vector<uint8_t>& frame) {

@@ -56,6 +56,8 @@ int WriteLyricsOgg(const std::string& path, std::vector<LineRecord>& records, in
 // The pseudo-frame stored in the file: the "ZEF" comment's value (up to its
 // first zero byte) or, without one, the trailer's.
 bool ReadLyricsBlockOgg(const std::string& path, std::vector<uint8_t>& frame);
+// Whether the file has a "ZEF" Vorbis comment, as a player reads it.
+bool HasZefComment(const std::string& path);
 // The trailer's pseudo-frame, when the file ends with a valid trailer.
 std::optional<std::string> ReadOggTrailer(const std::string& path);
 

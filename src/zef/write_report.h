@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct WriteReport {
   // Frames of an upgraded tag that version 2.3 cannot hold and that were
   // left out, by their identifiers.
   std::vector<std::string> dropped_frames;
+  // The block the encoding writers made and wrote (or tried to).
+  std::vector<uint8_t> block;
 };
 
 }  // namespace zef
