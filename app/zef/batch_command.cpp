@@ -17,6 +17,7 @@
 #include "marking/marking_results.h"
 #include "marking/text_marking.h"
 #include "media/file_classification.h"
+#include "platform/temporary_files.h"
 #include "service/http_session.h"
 #include "service/lyrics_client.h"
 
@@ -54,9 +55,12 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& paths, boo
   return files;
 }
 
-// Ctrl+C (or a termination signal) asks the runner to stop between files.
-// The signals are blocked in every thread started after this object (the
-// built-in lyrics service's too) and taken by a thread of its own.
+// Ctrl+C (or a termination signal) asks the runner to stop between files;
+// a second one ends the program at once (removing the temporary file of a
+// rewrite in progress), so that a file operation that hangs can always be
+// stopped. The signals are blocked in every thread started after this
+// object (the built-in lyrics service's too) and taken by a thread of its
+// own.
 class InterruptWatch {
  public:
   InterruptWatch() {
@@ -68,6 +72,7 @@ class InterruptWatch {
       int sig = 0;
       while (sigwait(&set_, &sig) == 0 && !stop_) {
         std::lock_guard<std::mutex> guard(lock_);
+        if (interrupted_) TemporaryFiles::EndBy(sig);
         interrupted_ = true;
         if (runner_ != nullptr) runner_->RequestCancel();
       }

@@ -13,6 +13,7 @@
 #include "media/file_classification.h"
 #include "media/file_play_time.h"
 #include "media/ogg_info.h"
+#include "platform/music_file_lock.h"
 #include "media/wma_attributes.h"
 #include "service/lyrics_payload.h"
 
@@ -141,6 +142,10 @@ void MarkingEngine::FillTags(const std::string& path, const std::string& artist,
                              FileInfo& info) {
   const Id3v1Policy policy = MarkingPolicy();
   if (HasExtension(path, "ogg")) return;
+  // The fill-in never changes the result: a file another writer holds is
+  // left as it is.
+  const MusicFileLock lock(path);
+  if (!lock.locked()) return;
   if (HasExtension(path, "mp3")) {
     if (policy == Id3v1Policy::kWriteIfMissing && (info.artist[0] != '\0' || info.title[0] != '\0')) return;
     // At most the 30 bytes of an ID3v1 field, never half a character.

@@ -14,6 +14,7 @@
 #include "platform/file_extension.h"
 #include "platform/message_sink.h"
 #include "platform/music_file_io.h"
+#include "platform/music_file_lock.h"
 #include "zef/block_encoder.h"
 #include "zef/file_block.h"
 #include "zef/mp3_lyrics.h"
@@ -54,6 +55,34 @@ void Tell(const std::string& file, const WriteReport& report, bool ok, MessageSi
   if (!ok && !report.problem.empty()) sink.Show(name + report.problem, MessageKind::Error);
 }
 
+// Whether a change of the file locked by `lock` may go on: 0, or the code
+// it fails with and why, in `report`.
+int LockCode(const MusicFileLock& lock, WriteReport& report) {
+  switch (lock.status()) {
+    case MusicFileLock::Status::kLocked:
+    case MusicFileLock::Status::kCannotOpen:  // the writer says why
+      return kMarked;
+    case MusicFileLock::Status::kNotRegular:
+      report.problem = "it is not a regular file";
+      return kWriteCannotOpen;
+    case MusicFileLock::Status::kBusy:
+      break;
+  }
+  report.problem = "another program is changing the file; try again when it has finished";
+  return kFileBusy;
+}
+
+// After a change: a file with several names (hard links) that a rewrite
+// replaced is a file of its own now.
+void TellSplitLinks(const std::string& file, const MusicFileLock& lock, MessageSink& sink) {
+  if (int links = lock.SplitLinks(); links > 0) {
+    sink.Show(AnsiCodePage().FromUtf8(file) + ": it had " + std::to_string(links) +
+                  " names (hard links); it was written as a new file under this name, and the other names "
+                  "keep the old content",
+              MessageKind::Information);
+  }
+}
+
 // Writes the block for the current model into `file`, in place of whatever
 // block it held, by the file's type.
 int WriteBlock(const std::string& file, const ParsedLyrics& parsed, WriteReport& report) {
@@ -92,9 +121,12 @@ int EmbedLyricsText(const std::string& path, std::string_view text, const std::s
       return kWriteCannotOpen;
     }
   }
+  // One writer at a time: what is read is what is replaced.
+  const MusicFileLock lock(file);
+  int code = LockCode(lock, report);
   // The writers swap the old block for the new one in one step: a failed
   // write leaves the old lyrics where they were.
-  int code = WriteBlock(file, parsed, report);
+  if (code == kMarked) code = WriteBlock(file, parsed, report);
   // A mark counts only when the file holds the new block and no other.
   if (code == kWriteOk && !HoldsOnlyBlock(file, report.block)) {
     code = kBlockNotVerified;
@@ -102,6 +134,7 @@ int EmbedLyricsText(const std::string& path, std::string_view text, const std::s
   }
   if (code != kWriteOk && file != path) ::unlink(file.c_str());
   Tell(file, report, code == kWriteOk, sink);
+  TellSplitLinks(file, lock, sink);
   if (code == kWriteOk && !parsed.cut_note.empty()) {
     sink.Show(AnsiCodePage().FromUtf8(file) + ": the lyrics were cut: " + parsed.cut_note + "; the rest is not marked",
               MessageKind::Warning);
@@ -124,8 +157,10 @@ bool MarkFromText(const std::string& path, std::string_view text, const std::str
 
 bool DeleteLyrics(const std::string& path, MessageSink& sink) {
   WriteReport report;
-  const bool removed = RemoveLyrics(path, &report);
+  const MusicFileLock lock(path);
+  const bool removed = LockCode(lock, report) == kMarked && RemoveLyrics(path, &report);
   Tell(path, report, removed, sink);
+  TellSplitLinks(path, lock, sink);
   return removed;
 }
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/temporary_files.h"
+
 namespace zef {
 
 namespace {
@@ -185,10 +187,17 @@ MusicFileIo::Status MusicFileIo::Rewrite(const std::string& path, const std::fun
   struct stat st;
   if (!StatRegular(target, st)) return Status::kCannotOpen;
 
-  std::string temp = to_copy ? copy_path : target + ".zef-XXXXXX";
+  std::string temp = to_copy ? copy_path : TemporaryFiles::Template(target);
   if (!Step()) return Status::kCannotOpen;
-  Fd out(to_copy ? ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : ::mkstemp(temp.data()));
+  Fd out(to_copy ? ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                 : ::mkostemp(temp.data(), O_CLOEXEC));
   if (!out.ok()) return Status::kCannotOpen;
+  // Until it is renamed (or, as a copy, complete), a signal that ends the
+  // process removes it.
+  struct Registered {
+    int slot;
+    ~Registered() { TemporaryFiles::Forget(slot); }
+  } registered{TemporaryFiles::Register(temp)};
 
   FdOutput output(out.get());
   Status status = produce(output) ? Status::kOk : Status::kProduceFailed;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/file_extension.h"
+#include "platform/file_identity.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
 #include "zef/wma_lyrics.h"
@@ -13,6 +14,11 @@ namespace zef {
 
 FileBlock ReadFileBlock(const std::string& path) {
   FileBlock out;
+  // Nothing but a regular file is opened: a FIFO would block the reader.
+  if (!IsRegularFile(path) && (HasExtension(path, "mp3") || HasExtension(path, "ogg") || HasExtension(path, "wma"))) {
+    out.state = kStateCannotOpen;
+    return out;
+  }
   if (HasExtension(path, "mp3")) {
     Mp3TagBlock found = ReadMp3Block(path);
     out.state = found.state;

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/file_extension.h"
+#include "platform/file_identity.h"
 #include "platform/music_file_io.h"
 #include "zef/block_decoder.h"
 #include "zef/block_encoder.h"
@@ -55,6 +56,7 @@ struct TagRead {
 
 TagRead ReadTag(const std::string& path) {
   TagRead t;
+  if (!IsRegularFile(path)) return t;
   std::ifstream in(path, std::ios::binary);
   struct stat st;
   if (!in || ::stat(path.c_str(), &st) != 0) return t;
@@ -242,6 +244,7 @@ int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const
 int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes,
                       int count, const std::string& copy_path, WriteReport* report) {
   {
+    if (!IsRegularFile(path)) return kWriteCannotOpen;
     std::ifstream probe(path, std::ios::binary);
     if (!probe) return kWriteCannotOpen;
   }
@@ -274,6 +277,7 @@ bool RemoveLyricsMp3(const std::string& path, WriteReport* report) {
 }
 
 bool RemoveLyrics(const std::string& path, WriteReport* report) {
+  if (!IsRegularFile(path)) return false;
   if (HasExtension(path, "mp3")) return RemoveLyricsMp3(path, report);
   if (HasExtension(path, "ogg")) return RemoveLyricsOgg(path, report);
   if (HasExtension(path, "wma") || HasExtension(path, "asf")) return RemoveLyricsWma(path);

@@ -13,6 +13,7 @@
 #include "lyrics/model_catalogue.h"
 #include "media/ogg_comment_editor.h"
 #include "platform/ascii_text.h"
+#include "platform/file_identity.h"
 #include "platform/music_file_io.h"
 #include "zef/block_encoder.h"
 
@@ -41,6 +42,7 @@ struct TrailerPlace {
 };
 
 std::optional<TrailerPlace> FindTrailer(const std::string& path) {
+  if (!IsRegularFile(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   struct stat st;
   if (!in || ::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -112,6 +114,7 @@ struct OggLyricsNow {
 
 OggLyricsNow LookAt(const std::string& path) {
   OggLyricsNow now;
+  if (!IsRegularFile(path)) return now;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return now;
   now.size = static_cast<uint64_t>(st.st_size);
@@ -276,6 +279,7 @@ std::optional<std::string> ReadOggTrailer(const std::string& path) {
 }
 
 bool HasZefComment(const std::string& path) {
+  if (!IsRegularFile(path)) return false;
   OggVorbis_File vf;
   if (ov_fopen(path.c_str(), &vf) != 0) return false;
   vorbis_comment* vc = ov_comment(&vf, -1);
@@ -285,6 +289,7 @@ bool HasZefComment(const std::string& path) {
 }
 
 bool ReadLyricsBlockOgg(const std::string& path, std::vector<uint8_t>& frame) {
+  if (!IsRegularFile(path)) return false;
   OggVorbis_File vf;
   if (ov_fopen(path.c_str(), &vf) == 0) {
     vorbis_comment* vc = ov_comment(&vf, -1);

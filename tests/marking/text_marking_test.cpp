@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <thread>
 
 #include "lyrics/model_catalogue.h"
 #include "lyrics/published_values.h"
 #include "marking/marking_results.h"
 #include "platform/message_sink.h"
 #include "platform/music_file_io.h"
+#include "platform/music_file_lock.h"
+#include "platform/temporary_files.h"
 #include "support/temp_dir.h"
 #include "support/test_blocks.h"
 #include "zef/file_block.h"
@@ -151,6 +156,51 @@ TEST_F(TextMarkingTest, AMarkThatWouldLeaveTwoBlocksFails) {
   EXPECT_FALSE(HoldsOnlyBlock(ogg, high_bit(3)));
   ASSERT_EQ(MusicFileIo::Append(ogg, MakeOggTrailer(MakePseudoFrame(block))), MusicFileIo::Status::kOk);
   EXPECT_FALSE(HoldsOnlyBlock(ogg, block));  // a comment and a trailer
+}
+
+// Two writers of one file at once: the second waits for the first, and
+// gives up with a clear message when the first takes too long.
+TEST_F(TextMarkingTest, ASecondWriterOfTheSameFileWaitsThenGivesUp) {
+  const std::string song = Copy("mp3/mpeg1-cbr-stereo.mp3", "song.mp3");
+  const std::string before = dir.Read("song.mp3");
+  {
+    MusicFileLock other(song);
+    ASSERT_TRUE(other.locked());
+    EXPECT_EQ(EmbedLyricsText(song, kLyrics, "", sink), kFileBusy);
+    EXPECT_EQ(Shown(), song + ": another program is changing the file; try again when it has finished\n");
+    EXPECT_EQ(dir.Read("song.mp3"), before);
+  }
+  auto other = std::make_unique<MusicFileLock>(song);
+  std::thread finish([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.reset();
+  });
+  EXPECT_EQ(EmbedLyricsText(song, kLyrics, "", sink), kMarked);  // after waiting
+  finish.join();
+}
+
+// A name of 250 bytes is marked (the temporary file's name fits too), and
+// temporary files that killed writes of it left behind are removed.
+TEST_F(TextMarkingTest, LongNamesAreMarkedAndLeftoversOfKilledWritesRemoved) {
+  const std::string name = std::string(246, 'n') + ".mp3";
+  const std::string song = Copy("mp3/mpeg1-cbr-stereo.mp3", name);  // no tag: the file is rewritten
+  std::string stale = TemporaryFiles::Template(song);
+  stale.replace(stale.size() - 6, 6, "Kill3d");
+  dir.Write(fs::path(stale).filename().string(), std::string(12000, 'x'));
+  ASSERT_EQ(EmbedLyricsText(song, kLyrics, "", sink), kMarked) << Shown();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_EQ(ReadFileBlock(song).state, 0);
+}
+
+// A rewrite splits a hard link; the user is told, the other name keeps the
+// old content.
+TEST_F(TextMarkingTest, ASplitHardLinkIsReported) {
+  const std::string song = Copy("mp3/mpeg1-cbr-stereo.mp3", "song.mp3");
+  ASSERT_EQ(::link(song.c_str(), dir.Path("same.mp3").c_str()), 0);
+  ASSERT_EQ(EmbedLyricsText(song, kLyrics, "", sink), kMarked);  // no tag: rewritten
+  EXPECT_EQ(Shown(), song + ": it had 2 names (hard links); it was written as a new file under this name, "
+                            "and the other names keep the old content\n");
+  EXPECT_EQ(ReadFileBlock(dir.Path("same.mp3")).state, kStateNoTag);
 }
 
 }  // namespace
