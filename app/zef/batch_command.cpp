@@ -15,6 +15,7 @@
 #include "marking/batch_runner.h"
 #include "marking/marking_engine.h"
 #include "marking/marking_results.h"
+#include "marking/result_text.h"
 #include "marking/text_marking.h"
 #include "media/file_classification.h"
 #include "platform/temporary_files.h"
@@ -147,7 +148,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
   std::printf("%s\n%s\n", runner.DoneText().c_str(), runner.FailedText().c_str());
   for (const BatchRunner::FileResult& f : runner.failures()) {
     std::printf("%s: %s\n", f.path.c_str(),
-                mode == BatchRunner::Mode::kMark ? MarkingMessage(f.code) : "No ZEF files");
+                mode == BatchRunner::Mode::kMark ? MarkingResultText(f.code).c_str() : "No ZEF files");
   }
   return runner.failed() == 0 && !runner.cancelled() ? kExitOk : kExitFailure;
 }

@@ -12,6 +12,7 @@
 #include "media/ogg_info.h"
 #include "editor/lyrics_file_reader.h"
 #include "editor/row_export.h"
+#include "marking/result_text.h"
 #include "marking/text_marking.h"
 #include "platform/file_extension.h"
 #include "zef/block_decoder.h"
@@ -21,31 +22,6 @@
 namespace zef::cli {
 
 namespace {
-
-// What a marking result code means, for the line that names a failed file.
-std::string CodeText(int code) {
-  switch (code) {
-    case kFileMissing:
-    case kUnplayableFile:
-    case kVbrNotSupported:
-    case kMp3Protected:
-      return MarkingMessage(code);
-    case kLyricsWithoutLines:
-      return "UnKnown Error! (the lyrics text has no line)";
-    case kWriteCannotOpen:
-      return "UnKnown Error! (the file cannot be opened or read, or the copy cannot be created)";
-    case kWriteFailed:
-      return "UnKnown Error! (writing the file failed; it is unchanged)";
-    case kWriteWmaFailed:
-      return "UnKnown Error! (the WMA lyrics attribute cannot be written)";
-    case kWriteTagNotRewritable:
-      return "UnKnown Error! (the file's ID3v2 tag cannot be read whole)";
-    case kWriteReadOnly:
-      return "UnKnown Error! (the read-only file cannot be made writable)";
-    default:
-      return "UnKnown Error! (code " + std::to_string(code) + ")";
-  }
-}
 
 int RunMarkText(const std::string& path, const std::string& lyrics_path, MessageSink& sink) {
   std::string text;
@@ -62,7 +38,7 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path, Message
   }
   const int code = MarkTextFile(path, text, "", sink);
   if (code != kWriteOk) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), CodeText(code).c_str());
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), MarkingResultText(code).c_str());
     return kExitFailure;
   }
   std::printf("%s: marked for %s\n", path.c_str(), Utf8(CurrentModelParams().name).c_str());

@@ -116,7 +116,8 @@ int EmbedLyricsText(const std::string& path, std::string_view text, const std::s
   if (!target_folder.empty()) {
     file = MarkingTarget(path, target_folder);
     if (MusicFileIo::WriteCopy(path, file, {}, 0) != MusicFileIo::Status::kOk) {
-      report.problem = MusicFileIo::Explain(MusicFileIo::Status::kCannotOpen, errno);
+      report.problem = errno == EEXIST ? "a file of that name is in the folder already; it is not overwritten"
+                                       : MusicFileIo::Explain(MusicFileIo::Status::kCannotOpen, errno);
       Tell(file, report, false, sink);
       return kWriteCannotOpen;
     }

@@ -41,6 +41,10 @@ TEST(FileSafetyCli, LyricsOfOtherProgramsAreNeitherDamagedNorDeleted) {
   test::CommandResult r = Zef("show " + Quoted(song));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("has lyrics of its own (eng), but no ZEF block"), std::string::npos) << r.out;
+  // An ID3v2 tag with no frames is a tag all the same.
+  const std::string audio = Mp3With({}).substr(110);
+  r = Zef("show " + Quoted(dir.Write("empty-tag.mp3", std::string("ID3\x03", 4) + std::string(6, '\0') + audio)));
+  EXPECT_EQ(r.out, dir.Path("empty-tag.mp3") + ": has an empty ID3v2 tag (no lyrics)\n");
   r = Zef("delete --pace 0 " + Quoted(song));
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_EQ(dir.Read("song.mp3"), original);
