@@ -6,14 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_context.h"
-#include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
-#include "media/id3_tags.h"
-#include "media/ogg_info.h"
 #include "editor/lyrics_file_reader.h"
 #include "editor/row_export.h"
+#include "lyrics/model_catalogue.h"
+#include "lyrics/published_values.h"
 #include "marking/result_text.h"
 #include "marking/text_marking.h"
+#include "media/id3_tags.h"
+#include "media/ogg_info.h"
 #include "platform/file_extension.h"
 #include "zef/block_decoder.h"
 #include "zef/file_block.h"
@@ -61,9 +61,10 @@ int RunShow(const std::string& path, bool json) {
   }
   out["marking_state"] = state;
   if (!block) {
-    const std::string why = found.state != 0                        ? MissingBlockText(found)
-                            : status == DecodeStatus::kUnknownModel ? "has lyrics for no model of the catalogue"
-                                                                    : "has a damaged lyrics block";
+    const std::string why = found.state != 0 ? MissingBlockText(found)
+                            : status == DecodeStatus::kUnknownModel
+                                ? "has lyrics for no model of the catalogue"
+                                : "has a damaged lyrics block";
     if (json) std::cout << out.dump(2) << '\n';
     std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
     return kExitFailure;

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "lyrics/model_catalogue.h"
 #include "lyrics/player_model.h"
 #include "platform/code_page.h"
-#include "lyrics/model_catalogue.h"
 #include "zef/block_decoder.h"
 
 namespace zef {

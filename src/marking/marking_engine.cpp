@@ -13,8 +13,8 @@
 #include "media/file_classification.h"
 #include "media/file_play_time.h"
 #include "media/ogg_info.h"
-#include "platform/music_file_lock.h"
 #include "media/wma_attributes.h"
+#include "platform/music_file_lock.h"
 #include "service/lyrics_payload.h"
 
 namespace zef {

@@ -88,7 +88,8 @@ void TellSplitLinks(const std::string& file, const MusicFileLock& lock, MessageS
 int WriteBlock(const std::string& file, const ParsedLyrics& parsed, WriteReport& report) {
   std::vector<LineRecord> records = parsed.records;
   const int count = static_cast<int>(records.size());
-  if (HasExtension(file, "ogg")) return WriteLyricsOgg(file, records, parsed.record_bytes, count, "", &report);
+  if (HasExtension(file, "ogg"))
+    return WriteLyricsOgg(file, records, parsed.record_bytes, count, "", &report);
   return WriteLyricsMp3Wma(file, records, parsed.record_bytes, count, "", &report);
 }
 
@@ -104,10 +105,12 @@ std::string MarkingTarget(const std::string& path, const std::string& target_fol
 
 int EmbedLyricsText(const std::string& path, std::string_view text, const std::string& target_folder,
                     MessageSink& sink, std::string* display) {
-  const ParsedLyrics parsed = SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), Published().play_time_cs)
-                                  .Parse(text, HasExtension(path, "ogg"));
+  const ParsedLyrics parsed =
+      SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), Published().play_time_cs)
+          .Parse(text, HasExtension(path, "ogg"));
   if (display != nullptr) {
-    *display = parsed.display_text.substr(0, AnsiCodePage().CharBoundary(parsed.display_text, kDisplayCapacity - 1));
+    *display =
+        parsed.display_text.substr(0, AnsiCodePage().CharBoundary(parsed.display_text, kDisplayCapacity - 1));
   }
   if (parsed.records.empty()) return kLyricsWithoutLines;
 
@@ -137,7 +140,8 @@ int EmbedLyricsText(const std::string& path, std::string_view text, const std::s
   Tell(file, report, code == kWriteOk, sink);
   TellSplitLinks(file, lock, sink);
   if (code == kWriteOk && !parsed.cut_note.empty()) {
-    sink.Show(AnsiCodePage().FromUtf8(file) + ": the lyrics were cut: " + parsed.cut_note + "; the rest is not marked",
+    sink.Show(AnsiCodePage().FromUtf8(file) + ": the lyrics were cut: " + parsed.cut_note +
+                  "; the rest is not marked",
               MessageKind::Warning);
   }
   return code;
@@ -152,7 +156,8 @@ int MarkTextFile(const std::string& path, std::string_view text, const std::stri
 bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder,
                   MessageSink& sink) {
   const int code = MarkTextFile(path, text, target_folder, sink);
-  if (code != kMarked) sink.Show(AnsiCodePage().FromUtf8(path) + ": " + MarkingMessage(code), MessageKind::Error);
+  if (code != kMarked)
+    sink.Show(AnsiCodePage().FromUtf8(path) + ": " + MarkingMessage(code), MessageKind::Error);
   return code == kMarked;
 }
 

@@ -26,9 +26,9 @@ class MusicFileLock {
  public:
   enum class Status {
     kLocked,
-    kBusy,         // another writer held it for all of `wait`
-    kNotRegular,   // a folder, FIFO, device or socket
-    kCannotOpen,   // missing, or not readable
+    kBusy,        // another writer held it for all of `wait`
+    kNotRegular,  // a folder, FIFO, device or socket
+    kCannotOpen,  // missing, or not readable
   };
 
   explicit MusicFileLock(const std::string& path,

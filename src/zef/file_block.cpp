@@ -15,7 +15,8 @@ namespace zef {
 FileBlock ReadFileBlock(const std::string& path) {
   FileBlock out;
   // Nothing but a regular file is opened: a FIFO would block the reader.
-  if (!IsRegularFile(path) && (HasExtension(path, "mp3") || HasExtension(path, "ogg") || HasExtension(path, "wma"))) {
+  if (!IsRegularFile(path) &&
+      (HasExtension(path, "mp3") || HasExtension(path, "ogg") || HasExtension(path, "wma"))) {
     out.state = kStateCannotOpen;
     return out;
   }

@@ -68,9 +68,10 @@ std::vector<RawFrame> WalkRaw(std::span<const uint8_t> area, const Id3v2Header& 
     }
     f.id.assign(reinterpret_cast<const char*>(&area[at]), id_size);
     const uint8_t* s = &area[at + id_size];
-    uint64_t data = h.major == 2   ? (uint64_t{s[0]} << 16) | (uint64_t{s[1]} << 8) | s[2]
-                    : h.major == 4 ? ReadSyncsafe(s)
-                                   : (uint64_t{s[0]} << 24) | (uint64_t{s[1]} << 16) | (uint64_t{s[2]} << 8) | s[3];
+    uint64_t data = h.major == 2 ? (uint64_t{s[0]} << 16) | (uint64_t{s[1]} << 8) | s[2]
+                    : h.major == 4
+                        ? ReadSyncsafe(s)
+                        : (uint64_t{s[0]} << 24) | (uint64_t{s[1]} << 16) | (uint64_t{s[2]} << 8) | s[3];
     if (data == 0) {
       problem = "its frame " + f.id + " is empty";
       return frames;
@@ -111,7 +112,8 @@ bool CarriedInto23(const TagLib::ByteVector& raw, const TagLib::ID3v2::Header& t
 }  // namespace
 
 std::vector<uint8_t> ReadableArea(const Id3v2Header& header, std::span<const uint8_t> area) {
-  if (header.major == 3 && header.Unsynchronised()) return Bytes(TagLib::ID3v2::SynchData::decode(Vector(area)));
+  if (header.major == 3 && header.Unsynchronised())
+    return Bytes(TagLib::ID3v2::SynchData::decode(Vector(area)));
   return std::vector<uint8_t>(area.begin(), area.end());
 }
 
@@ -141,7 +143,8 @@ Id3v2Upgrade UpgradeTag(const Id3v2Header& header, std::span<const uint8_t> raw_
   }
 
   // The tag again without lyrics frames that hold a ZEF block, decoded.
-  std::vector<uint8_t> tag = {'I', 'D', '3', h.major, h.revision, static_cast<uint8_t>(h.flags & ~0x10), 0, 0, 0, 0};
+  std::vector<uint8_t> tag = {'I', 'D', '3', h.major, h.revision, static_cast<uint8_t>(h.flags & ~0x10),
+                              0,   0,   0,   0};
   const size_t frames_start = frames.empty() ? area.size() : frames.front().offset;
   tag.insert(tag.end(), area.begin(), area.begin() + static_cast<std::ptrdiff_t>(frames_start));
   TagLib::ID3v2::Header tag_header;

@@ -101,9 +101,9 @@ int PutTagInPlace(const std::string& path, const TagRead& old, const std::vector
   if (first == tag.size()) return kWriteOk;
   size_t last = tag.size();
   while (last > first && tag[last - 1] == before[last - 1]) --last;
-  return CodeOf(MusicFileIo::WriteInPlace(
-                    path, first, std::span<const uint8_t>(tag).subspan(first, last - first)),
-                report);
+  return CodeOf(
+      MusicFileIo::WriteInPlace(path, first, std::span<const uint8_t>(tag).subspan(first, last - first)),
+      report);
 }
 
 // Makes the file `tag` followed by its own bytes from `tail_from` on.
@@ -164,7 +164,8 @@ int WriteUpgraded(const std::string& path, const TagRead& t, const std::span<con
   std::vector<uint8_t> frame;
   if (block != nullptr) frame = MakeLyricsFrame(*block, 3);
   int ignored = 0;
-  const std::vector<uint8_t> area = RebuildArea(up.area, v3, block != nullptr ? &frame : nullptr, report, &ignored);
+  const std::vector<uint8_t> area =
+      RebuildArea(up.area, v3, block != nullptr ? &frame : nullptr, report, &ignored);
   std::vector<uint8_t> tag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
   tag.insert(tag.end(), area.begin(), area.end());
   // The file keeps its size when the new frames fit the old tag.
@@ -253,7 +254,8 @@ int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records,
   if (report != nullptr) report->block = block;
   // ASF files take the same attribute: an ID3v2 tag in front would make
   // them unreadable.
-  if (HasExtension(path, "wma") || HasExtension(path, "asf")) return WriteLyricsWma(path, block, copy_path, report);
+  if (HasExtension(path, "wma") || HasExtension(path, "asf"))
+    return WriteLyricsWma(path, block, copy_path, report);
   return WriteBlockMp3(path, block, copy_path, report);
 }
 
@@ -265,7 +267,8 @@ bool RemoveLyricsMp3(const std::string& path, WriteReport* report) {
     return false;
   }
   int removed = 0;
-  if (!t.header->CanRewrite()) return WriteUpgraded(path, t, nullptr, "", report, &removed) == kWriteOk && removed > 0;
+  if (!t.header->CanRewrite())
+    return WriteUpgraded(path, t, nullptr, "", report, &removed) == kWriteOk && removed > 0;
   std::vector<uint8_t> area = RebuildArea(t.area, *t.header, nullptr, nullptr, &removed);
   if (removed == 0) return false;
   // The frames after a removed one move up; the tag keeps its size and

@@ -81,7 +81,8 @@ int CodeOfRewrite(MusicFileIo::Status status, WriteReport* report) {
 // Reads the file's first `limit` bytes.
 class LimitedReader {
  public:
-  LimitedReader(const std::string& path, uint64_t limit) : in_(std::fopen(path.c_str(), "rb")), left_(limit) {}
+  LimitedReader(const std::string& path, uint64_t limit)
+      : in_(std::fopen(path.c_str(), "rb")), left_(limit) {}
   ~LimitedReader() {
     if (in_ != nullptr) std::fclose(in_);
   }

@@ -24,7 +24,8 @@ int WriteLyricsWma(const std::string& path, std::span<const uint8_t> block, cons
   if (!WmaEditorUsable(editor, code)) return kWriteWmaFailed;
   std::optional<WmaValue> old = editor.Attribute(WmaAttributeName(kWmaLyrics));
   // One flush swaps the old value for the new one.
-  if (!editor.SetAttribute(WmaAttributeName(kWmaLyrics), WmaValue::Binary(block)) || !editor.Flush(copy_path)) {
+  if (!editor.SetAttribute(WmaAttributeName(kWmaLyrics), WmaValue::Binary(block)) ||
+      !editor.Flush(copy_path)) {
     return kWriteWmaFailed;
   }
   if (old && old->type == WmaType::kString && !old->AsText().empty() && report != nullptr) {

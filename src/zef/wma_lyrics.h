@@ -24,8 +24,8 @@ inline constexpr size_t kMaxWmaLyricsBlock = 65535;
 // larger than 65535 bytes, which could not be read back. An old value that
 // was not a ZEF block (a player's own lyrics) is listed in the report as
 // replaced.
-int WriteLyricsWma(const std::string& path, std::span<const uint8_t> block,
-                   const std::string& copy_path = {}, WriteReport* report = nullptr);
+int WriteLyricsWma(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path = {},
+                   WriteReport* report = nullptr);
 
 // Reads "WM/Lyrics" into `block`. False when the editor cannot open the
 // file, the file is protected and the current model does not support WM

@@ -43,7 +43,8 @@ TEST(FileSafetyCli, LyricsOfOtherProgramsAreNeitherDamagedNorDeleted) {
   EXPECT_NE(r.out.find("has lyrics of its own (eng), but no ZEF block"), std::string::npos) << r.out;
   // An ID3v2 tag with no frames is a tag all the same.
   const std::string audio = Mp3With({}).substr(110);
-  r = Zef("show " + Quoted(dir.Write("empty-tag.mp3", std::string("ID3\x03", 4) + std::string(6, '\0') + audio)));
+  r = Zef("show " +
+          Quoted(dir.Write("empty-tag.mp3", std::string("ID3\x03", 4) + std::string(6, '\0') + audio)));
   EXPECT_EQ(r.out, dir.Path("empty-tag.mp3") + ": has an empty ID3v2 tag (no lyrics)\n");
   r = Zef("delete --pace 0 " + Quoted(song));
   EXPECT_EQ(r.status, 1) << r.out;
@@ -59,8 +60,10 @@ TEST(FileSafetyCli, LyricsOfOtherProgramsAreNeitherDamagedNorDeleted) {
 
 TEST(FileSafetyCli, ExportNeverWritesOverTheMusicFile) {
   test::TempDir dir;
-  const std::string song = dir.Write("song.mp3", Mp3With(test::Id3Frame("TIT2", test::TextFrameData("Song"))));
-  ASSERT_EQ(Zef("mark-text " + Quoted(song) + " " + Quoted(dir.Write("l.txt", "[00:00:50]ours\r\n"))).status, 0);
+  const std::string song =
+      dir.Write("song.mp3", Mp3With(test::Id3Frame("TIT2", test::TextFrameData("Song"))));
+  ASSERT_EQ(Zef("mark-text " + Quoted(song) + " " + Quoted(dir.Write("l.txt", "[00:00:50]ours\r\n"))).status,
+            0);
   const std::string marked = dir.Read("song.mp3");
   ASSERT_EQ(::symlink(song.c_str(), dir.Path("link.mp3").c_str()), 0);
   ASSERT_EQ(::link(song.c_str(), dir.Path("hard.lrc").c_str()), 0);
@@ -85,9 +88,11 @@ TEST(FileSafetyCli, OldTagsAreUpgradedAndTheUserIsTold) {
   test::TempDir dir;
   const std::string song = dir.Path("song.mp3");
   std::filesystem::copy_file(kData + "/mp3/id3v22.mp3", song);
-  test::CommandResult r = Zef("mark-text " + Quoted(song) + " " + Quoted(dir.Write("l.txt", "[00:00:50]ours\r\n")));
+  test::CommandResult r =
+      Zef("mark-text " + Quoted(song) + " " + Quoted(dir.Write("l.txt", "[00:00:50]ours\r\n")));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find(song + ": its ID3v2 tag (2.2) was upgraded to version 2.3"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(song + ": its ID3v2 tag (2.2) was upgraded to version 2.3"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find(song + ": frames that version 2.3 cannot hold were left out: RVA"), std::string::npos)
       << r.out;
   r = Zef("show " + Quoted(song));

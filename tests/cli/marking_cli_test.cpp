@@ -114,8 +114,9 @@ TEST_F(MarkingCli, CopiesLeaveTheLibraryUntouched) {
   EXPECT_NE(r.out.find("Some Song.mp3: a file of that name is in the folder already; it is not overwritten"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find(mp3 + ": UnKnown Error! (the file cannot be opened or read, or its copy cannot be created)"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find(mp3 + ": UnKnown Error! (the file cannot be opened or read, or its copy cannot be created)"),
+      std::string::npos)
       << r.out;
 }
 

@@ -56,8 +56,9 @@ struct Remark {
 class RemarkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadCatalogue(dir.Write("PlayerInfos.ini", "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n"
-                                                         "[MODEL2]\nName=MODEL2\nHiVersion=0\nLoVersion=9\n")),
+    ASSERT_EQ(LoadCatalogue(dir.Write("PlayerInfos.ini",
+                                      "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n"
+                                      "[MODEL2]\nName=MODEL2\nHiVersion=0\nLoVersion=9\n")),
               2);
     Published().play_time_cs = 6000;
     Published().bit_rate_kbps = 64;
@@ -128,19 +129,17 @@ TEST_F(RemarkTest, FailureAtEveryStepKeepsTheOldLyricsOrTheNew) {
     const Bytes marked = Marked(r);
     ASSERT_EQ(FirstLine(r), "old words");
     int olds = 0;
-    const int failed = test::FailAtEveryStep([&] { Restore(r, marked); }, [&] { return Write(r); },
-                                             [&](int step, bool ok) {
-                                               // (A step after the write, the flush, may fail
-                                               // with the new lyrics in place.)
-                                               const std::string now = FirstLine(r);
-                                               EXPECT_TRUE(now == "new words" || (!ok && now == "old words"))
-                                                   << "step " << step << ": " << now;
-                                               olds += now == "old words";
-                                               EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path("music")),
-                                                                       fs::directory_iterator{}),
-                                                         1)
-                                                   << "step " << step;
-                                             });
+    const int failed = test::FailAtEveryStep(
+        [&] { Restore(r, marked); }, [&] { return Write(r); },
+        [&](int step, bool ok) {
+          // (A step after the write, the flush, may fail
+          // with the new lyrics in place.)
+          const std::string now = FirstLine(r);
+          EXPECT_TRUE(now == "new words" || (!ok && now == "old words")) << "step " << step << ": " << now;
+          olds += now == "old words";
+          EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path("music")), fs::directory_iterator{}), 1)
+              << "step " << step;
+        });
     EXPECT_GE(failed, 1);
     EXPECT_GE(olds, 1);
   }

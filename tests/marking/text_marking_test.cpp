@@ -5,7 +5,6 @@
 #include "marking/text_marking.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,8 +32,9 @@ const std::string kLyrics = "[00:01:00]first line\r\n[00:02:00]second line\r\n";
 class TextMarkingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadCatalogue(dir.Write("PlayerInfos.ini", "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n"
-                                                         "[MODEL2]\nName=MODEL2\nHiVersion=0\nLoVersion=9\n")),
+    ASSERT_EQ(LoadCatalogue(dir.Write("PlayerInfos.ini",
+                                      "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n"
+                                      "[MODEL2]\nName=MODEL2\nHiVersion=0\nLoVersion=9\n")),
               2);
   }
   void TearDown() override { FreeCatalogue(); }
@@ -86,9 +86,9 @@ TEST_F(TextMarkingTest, TheFilesClassIsCheckedBeforeAnyWrite) {
   EXPECT_EQ(Shown(), dir.Path("empty.mp3") + ": Unplayable File!\n");
   // Music of each type is marked.
   ASSERT_TRUE(SelectModel(0));
-  for (const auto& [fixture, name] : {std::pair{"mp3/mpeg1-cbr-stereo.mp3", "song.mp3"},
-                                      std::pair{"mp3/truncated.mp3", "cut.mp3"},
-                                      std::pair{"ogg/bare.ogg", "song.ogg"}, std::pair{"wma/plain.wma", "song.wma"}}) {
+  for (const auto& [fixture, name] :
+       {std::pair{"mp3/mpeg1-cbr-stereo.mp3", "song.mp3"}, std::pair{"mp3/truncated.mp3", "cut.mp3"},
+        std::pair{"ogg/bare.ogg", "song.ogg"}, std::pair{"wma/plain.wma", "song.wma"}}) {
     EXPECT_EQ(MarkTextFile(Copy(fixture, name), kLyrics, "", sink), kMarked) << fixture;
   }
 }
@@ -103,7 +103,8 @@ TEST_F(TextMarkingTest, LyricsCutAtABoundAreMarkedWithAWarningSayingWhere) {
     many_lines += std::string(tag) + "x\r\n";
   }
   std::string many_bytes;
-  for (int i = 0; i < 300; ++i) many_bytes += "[00:" + std::to_string(10 + i % 50) + ":00]" + std::string(250, 'a') + "\r\n";
+  for (int i = 0; i < 300; ++i)
+    many_bytes += "[00:" + std::to_string(10 + i % 50) + ":00]" + std::string(250, 'a') + "\r\n";
   struct Case {
     const char* what;
     std::string text;
@@ -198,8 +199,9 @@ TEST_F(TextMarkingTest, ASplitHardLinkIsReported) {
   const std::string song = Copy("mp3/mpeg1-cbr-stereo.mp3", "song.mp3");
   ASSERT_EQ(::link(song.c_str(), dir.Path("same.mp3").c_str()), 0);
   ASSERT_EQ(EmbedLyricsText(song, kLyrics, "", sink), kMarked);  // no tag: rewritten
-  EXPECT_EQ(Shown(), song + ": it had 2 names (hard links); it was written as a new file under this name, "
-                            "and the other names keep the old content\n");
+  EXPECT_EQ(Shown(), song +
+                         ": it had 2 names (hard links); it was written as a new file under this name, "
+                         "and the other names keep the old content\n");
   EXPECT_EQ(ReadFileBlock(dir.Path("same.mp3")).state, kStateNoTag);
 }
 

@@ -178,7 +178,8 @@ std::vector<size_t> PageStarts(const std::string& bytes) {
     starts.push_back(at);
     const size_t segments = static_cast<uint8_t>(bytes[at + 26]);
     size_t body = 0;
-    for (size_t i = 0; i < segments && at + 27 + i < bytes.size(); ++i) body += static_cast<uint8_t>(bytes[at + 27 + i]);
+    for (size_t i = 0; i < segments && at + 27 + i < bytes.size(); ++i)
+      body += static_cast<uint8_t>(bytes[at + 27 + i]);
     at += 27 + segments + body;
   }
   starts.push_back(at);

@@ -16,7 +16,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::span<const uint8_t> Span(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> Span(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 TEST(MusicFileLock, ASecondWriterWaitsBrieflyThenGivesUp) {
   test::TempDir dir;

@@ -30,7 +30,7 @@ std::set<std::string> Names(const test::TempDir& dir) {
 TEST(TemporaryFiles, NamesFitAndBelongToTheirFile) {
   std::string long_name = std::string(120, 'a');
   for (int i = 0; i < 40; ++i) long_name += "\xEA\xB0\x80";  // a Hangul syllable in UTF-8
-  long_name += ".mp3";  // 244 bytes
+  long_name += ".mp3";                                       // 244 bytes
   for (const std::string& name : {std::string("song.mp3"), long_name}) {
     const std::string t = TemporaryFiles::Template("/music/" + name);
     const std::string base = t.substr(7);
@@ -64,7 +64,7 @@ TEST(TemporaryFiles, StaleOnesOfTheSameFileAreRemovedAndNothingElse) {
   dir.Write(".song.mp3.zef-notes", "a user's file");
   EXPECT_EQ(TemporaryFiles::RemoveStale(song), 2);
   EXPECT_EQ(Names(dir), (std::set<std::string>{"song.mp3", fs::path(other).filename().string(),
-                                                "song.mp3.zef-toolong", ".song.mp3.zef-notes"}));
+                                               "song.mp3.zef-toolong", ".song.mp3.zef-notes"}));
 }
 
 // SIGTERM or SIGINT in the middle of a rewrite: the temporary file goes, the
@@ -85,7 +85,8 @@ TEST(TemporaryFiles, TerminationDuringARewriteRemovesTheTemporaryFile) {
       ::_exit(0);
     }
     // Once the temporary file is there, the rewrite is under way.
-    for (int i = 0; i < 2000 && Names(dir).size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 2000 && Names(dir).size() < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(Names(dir).size(), 2u);
     ::kill(child, signal);
     int status = 0;

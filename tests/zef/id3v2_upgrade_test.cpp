@@ -42,7 +42,9 @@ Bytes AudioOf(const Bytes& file) {
 // Debian's own Python, where python3-mutagen lives.
 constexpr const char* kPython = "/usr/bin/python3";
 
-bool HaveMutagen() { return test::RunCommand(std::string(kPython) + " -c 'import mutagen' 2>/dev/null").status == 0; }
+bool HaveMutagen() {
+  return test::RunCommand(std::string(kPython) + " -c 'import mutagen' 2>/dev/null").status == 0;
+}
 
 // The tag as mutagen reads it: its version and, per frame, what it means
 // (texts; language, description and text of comments; MIME type, picture
