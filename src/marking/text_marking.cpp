@@ -10,6 +10,7 @@
 #include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
 #include "marking/marking_checks.h"
+#include "marking/result_text.h"
 #include "platform/code_page.h"
 #include "platform/file_extension.h"
 #include "platform/message_sink.h"
@@ -156,8 +157,9 @@ int MarkTextFile(const std::string& path, std::string_view text, const std::stri
 bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder,
                   MessageSink& sink) {
   const int code = MarkTextFile(path, text, target_folder, sink);
-  if (code != kMarked)
-    sink.Show(AnsiCodePage().FromUtf8(path) + ": " + MarkingMessage(code), MessageKind::Error);
+  if (code != kMarked) {
+    sink.Show(AnsiCodePage().FromUtf8(path) + ": " + MarkingResultText(code), MessageKind::Error);
+  }
   return code == kMarked;
 }
 
