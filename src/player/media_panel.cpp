@@ -206,9 +206,7 @@ void MediaPanel::SeekTo(int32_t centiseconds) {
   } else if (host_.EditorMode()) {
     preview_->LoadFromEditor();
   }
-  double seconds = centiseconds * 0.01;
-  control_.SetCurrentPosition(seconds);
-  preview_->SeekToSeconds(static_cast<int>(seconds));
+  MoveTo(centiseconds > 0 ? centiseconds * 0.01 : 0);
 }
 
 void MediaPanel::SeekBy(int32_t seconds) {
@@ -240,19 +238,14 @@ void MediaPanel::OnVolumeSlider(int v) { control_.SetVolume(VolumeFromSlider(v))
 
 void MediaPanel::SetSliderDragging(bool dragging) { dragging_ = dragging; }
 
-double MediaPanel::SliderSeconds(int value) const {
-  // Until a playback has set the range to seconds it runs 0 to 100: percent
-  // of the duration.
-  if (!range_in_seconds_) return duration_cs_ / 100.0 * value * 0.01;
-  return value;
-}
-
+// The slider's range is the duration in whole seconds from the start of
+// playback on, and it is disabled before: its value is always seconds.
 void MediaPanel::OnPositionSliderTrack(int value) {
-  if (IsActive()) MoveTo(SliderSeconds(value));
+  if (IsActive()) MoveTo(value);
 }
 
 void MediaPanel::OnPositionSliderReleased(int value) {
-  if (IsActive()) MoveTo(SliderSeconds(value));
+  if (IsActive()) MoveTo(value);
 }
 
 void MediaPanel::OnDisabledSliderClick() { PlayChime(); }
@@ -288,7 +281,6 @@ void MediaPanel::HandleStopped() {
 
 void MediaPanel::ShowStoppedTime() {
   duration_cs_ = 0;
-  last_position_ = 0;
   view_.ShowTime(TimeText(0, 0), false);
   view_.SetPositionSlider(0);
 }
@@ -320,7 +312,6 @@ void MediaPanel::OnPlayStateChange(int /*old_state*/, int new_state) {
     ReadFileInfo(control_.FileName(), info, sink_);
     duration_cs_ = info.play_time_cs;
     position_range_ = duration_cs_ / 100;
-    range_in_seconds_ = true;
     view_.SetPositionRange(position_range_);
     preview_->Start(duration_cs_);
     started_ = true;

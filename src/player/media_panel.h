@@ -84,8 +84,6 @@ class MediaPanel : public MediaPlayerEvents {
   // What the control's stopped event does; also after a stop the panel
   // makes itself.
   void HandleStopped();
-  // The seconds a position slider value stands for.
-  double SliderSeconds(int value) const;
   void MoveTo(double seconds);
   void ShowStoppedTime();
   void StopWithoutSound();
@@ -106,7 +104,6 @@ class MediaPanel : public MediaPlayerEvents {
   bool ding_ = true;
   bool after_start_pending_ = false;
   int position_range_ = 100;
-  bool range_in_seconds_ = false;
   double last_position_ = 0;
 };
 
