@@ -106,6 +106,7 @@ double MpvPlayerControl::CurrentPosition() const {
   }
   if (waiting_at_start_) return 0;
   if (seeking_) return seek_to_;
+  if (state_ == kControlPaused && held_position_) return *held_position_;
   double position = 0;
   if (mpv_get_property(handle_, "audio-pts", MPV_FORMAT_DOUBLE, &position) >= 0 ||
       mpv_get_property(handle_, "time-pos", MPV_FORMAT_DOUBLE, &position) >= 0) {
@@ -176,6 +177,7 @@ bool MpvPlayerControl::Play() {
     case kControlClosed:
       return false;
     case kControlPaused:
+      held_position_.reset();
       SetPause(false);
       SetState(kControlPlaying);
       return true;
@@ -207,6 +209,7 @@ bool MpvPlayerControl::Load() {
   entry_loaded_ = false;
   waiting_at_start_ = false;
   seeking_ = false;
+  held_position_.reset();
   return entry_ >= 0;
 }
 
@@ -219,10 +222,12 @@ void MpvPlayerControl::Unload() {
   entry_loaded_ = false;
   waiting_at_start_ = false;
   seeking_ = false;
+  held_position_.reset();
 }
 
 void MpvPlayerControl::Pause() {
   if (state_ != kControlPlaying) return;
+  held_position_ = CurrentPosition();
   SetPause(true);
   SetState(kControlPaused);
 }
@@ -250,6 +255,9 @@ void MpvPlayerControl::HandleMpvEvent(const mpv_event& event) {
         SetState(kControlPlaying);
       } else if (seeking_) {
         seeking_ = false;
+        // Paused, mpv counts the sound it buffered after the seek as not yet
+        // played; the position is where playing will go on.
+        if (state_ == kControlPaused) held_position_ = seek_to_;
         Queue(Event::Position(seek_from_, seek_to_));
       }
       break;

@@ -103,6 +103,7 @@ class MpvPlayerControl : public MediaPlayerControl {
   bool seeking_ = false;
   double seek_from_ = 0;
   double seek_to_ = 0;
+  std::optional<double> held_position_;  // while paused
   mutable double last_position_ = 0;
   int volume_ = 0;
 
