@@ -12,10 +12,11 @@ DisplayPlaceholder::DisplayPlaceholder(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void DisplayPlaceholder::SetState(PanelState state, const QString& title) {
-  if (state == state_ && title == title_) return;
+void DisplayPlaceholder::SetState(PanelState state, const QString& title, const QString& artist) {
+  if (state == state_ && title == title_ && artist == artist_) return;
   state_ = state;
   title_ = title;
+  artist_ = artist;
   update();
 }
 
@@ -25,21 +26,21 @@ void DisplayPlaceholder::paintEvent(QPaintEvent*) {
   QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   // The player's case, then its screen.
   QLinearGradient body(frame.topLeft(), frame.bottomLeft());
-  body.setColorAt(0, QColor(0x4a, 0x50, 0x58));
-  body.setColorAt(1, QColor(0x2c, 0x31, 0x37));
-  painter.setPen(QColor(0x22, 0x26, 0x2b));
+  body.setColorAt(0, QColor(0x37, 0x41, 0x51));
+  body.setColorAt(1, QColor(0x1f, 0x29, 0x37));
+  painter.setPen(QColor(0x11, 0x18, 0x27));
   painter.setBrush(body);
   painter.drawRoundedRect(frame, 9, 9);
   QRectF screen = frame.adjusted(9, 9, -9, -9);
   QLinearGradient glass(screen.topLeft(), screen.bottomLeft());
-  glass.setColorAt(0, QColor(0x1d, 0x2b, 0x33));
-  glass.setColorAt(1, QColor(0x12, 0x1b, 0x21));
-  painter.setPen(QColor(0x0b, 0x10, 0x14));
+  glass.setColorAt(0, QColor(0x17, 0x25, 0x3a));
+  glass.setColorAt(1, QColor(0x0f, 0x17, 0x26));
+  painter.setPen(QColor(0x0b, 0x10, 0x1a));
   painter.setBrush(glass);
   painter.drawRoundedRect(screen, 4, 4);
 
-  const QColor ink(0xb8, 0xe0, 0xf0);
-  const QColor dim(0x5f, 0x7a, 0x86);
+  const QColor ink(0xdd, 0xe5, 0xf0);
+  const QColor dim(0x6b, 0x7a, 0x90);
   TransportGlyph glyph = state_ == PanelState::kPlaying  ? TransportGlyph::kPlay
                          : state_ == PanelState::kPaused ? TransportGlyph::kPause
                                                          : TransportGlyph::kStop;
@@ -48,11 +49,26 @@ void DisplayPlaceholder::paintEvent(QPaintEvent*) {
 
   QFont font = this->font();
   font.setPixelSize(13);
+  QRectF text = screen.adjusted(10, 24, -10, -10);
+  if (active && !title_.isEmpty()) {
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(ink);
+    QFontMetricsF metrics(font);
+    QRectF first(text.left(), text.center().y() - metrics.height() - 1, text.width(), metrics.height());
+    painter.drawText(first, Qt::AlignHCenter | Qt::AlignBottom,
+                     metrics.elidedText(title_, Qt::ElideRight, text.width()));
+    font.setBold(false);
+    painter.setFont(font);
+    painter.setPen(dim.lighter(130));
+    QRectF second(text.left(), text.center().y() + 2, text.width(), metrics.height());
+    painter.drawText(second, Qt::AlignHCenter | Qt::AlignTop,
+                     QFontMetricsF(font).elidedText(artist_, Qt::ElideRight, text.width()));
+    return;
+  }
   painter.setFont(font);
-  painter.setPen(active ? ink : dim);
-  QRectF text = screen.adjusted(10, 26, -10, -8);
-  QString shown = active && !title_.isEmpty() ? title_ : QStringLiteral("Lyrics appear here while a marked song plays");
-  painter.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, shown);
+  painter.setPen(dim);
+  painter.drawText(text, Qt::AlignCenter, tr("No song playing"));
 }
 
 }  // namespace zef

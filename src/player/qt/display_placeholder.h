@@ -15,7 +15,9 @@ class DisplayPlaceholder : public QWidget {
  public:
   explicit DisplayPlaceholder(QWidget* parent = nullptr);
 
-  void SetState(PanelState state, const QString& title);
+  // The play state and what plays (title and artist, or the file's name as
+  // the title).
+  void SetState(PanelState state, const QString& title, const QString& artist);
   QSize sizeHint() const override { return {196, 112}; }
 
  protected:
@@ -24,6 +26,7 @@ class DisplayPlaceholder : public QWidget {
  private:
   PanelState state_ = PanelState::kNothingLoaded;
   QString title_;
+  QString artist_;
 };
 
 }  // namespace zef

@@ -6,19 +6,36 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
-#include <QToolButton>
 
 #include "platform/code_page.h"
+#include "platform/qt/bitmap_button.h"
 #include "platform/qt/private_event.h"
+#include "platform/qt/toggle_button.h"
 #include "player/qt/display_placeholder.h"
 #include "player/qt/seek_slider.h"
+#include "player/qt/transport_faces.h"
 #include "player/qt/transport_icons.h"
+#include "shell/skin_metrics.h"
 
 namespace zef {
 
 namespace {
 
-const QColor kGlyphColor(0x2f, 0x36, 0x3d);
+const QColor kMutedInk = QColor::fromRgb(skin::kMutedInkColour);
+
+constexpr int kPlaySize = 40;
+constexpr int kButtonSize = 34;
+
+// Thin grooves in the skin's colours, the part played in the accent colour.
+constexpr char kSliderStyle[] =
+    "QSlider::groove:horizontal { height: 4px; background: #d3dae3; border-radius: 2px; }"
+    "QSlider::sub-page:horizontal { background: #2563eb; border-radius: 2px; }"
+    "QSlider::add-page:horizontal { background: #d3dae3; border-radius: 2px; }"
+    "QSlider::handle:horizontal { width: 14px; height: 14px; margin: -6px 0; border-radius: 8px;"
+    " background: #ffffff; border: 1px solid #9aa7b8; }"
+    "QSlider::handle:horizontal:hover { border: 1px solid #2563eb; }"
+    "QSlider::sub-page:horizontal:disabled { background: #d3dae3; }"
+    "QSlider::handle:horizontal:disabled { background: #f2f5f9; border: 1px solid #d3dae3; }";
 
 QString FromAnsi(const std::string& text) { return QString::fromStdString(AnsiCodePage().ToUtf8(text)); }
 
@@ -41,6 +58,7 @@ MediaPanelWidget::MediaPanelWidget(MediaPlayerControl& control, MessageSink& sin
     QMetaObject::invokeMethod(this, [this] { control_.DeliverEvents(); }, Qt::QueuedConnection);
   });
   ShowTime(zef::TimeText(0, 0), false);
+  ShowInformationText();
   Repaint();
 }
 
@@ -69,13 +87,14 @@ void MediaPanelWidget::BuildWidgets() {
   time_->setFont(digits);
   time_->setAlignment(Qt::AlignCenter);
   time_->setStyleSheet(QStringLiteral(
-      "QLabel { background: #1b252b; color: #b8e0f0; border: 1px solid #0b1014; border-radius: 4px;"
-      " padding: 2px 8px; }"));
+      "QLabel { background: #1f2937; color: #dde5f0; border: 1px solid #111827; border-radius: 5px;"
+      " padding: 3px 9px; }"));
 
   position_ = new SeekSlider(this);
   position_->setObjectName(QStringLiteral("positionSlider"));
   position_->setRange(0, 100);
   position_->setToolTip(tr("Position"));
+  position_->setStyleSheet(QString::fromLatin1(kSliderStyle));
   connect(position_, &QSlider::sliderPressed, this, [this] { panel_.SetSliderDragging(true); });
   connect(position_, &QSlider::sliderMoved, this, [this](int value) { panel_.OnPositionSliderTrack(value); });
   connect(position_, &QSlider::sliderReleased, this, [this] {
@@ -91,12 +110,20 @@ void MediaPanelWidget::BuildWidgets() {
   });
   connect(position_, &SeekSlider::disabledClicked, this, [this] { panel_.OnDisabledSliderClick(); });
 
-  play_ = MakeButton(kPlayButton, int(TransportGlyph::kPlay), tr("Play"));
-  pause_ = MakeButton(kPauseButton, int(TransportGlyph::kPause), tr("Pause"));
-  stop_ = MakeButton(kStopButton, int(TransportGlyph::kStop), tr("Stop"));
+  play_ = MakeToggle(kPlayButton, kPlayFaceBitmap, int(TransportGlyph::kPlay), kPlaySize, true, tr("Play"));
+  pause_ =
+      MakeToggle(kPauseButton, kPauseFaceBitmap, int(TransportGlyph::kPause), kButtonSize, false, tr("Pause"));
+  stop_ = new BitmapButton(kStopButton, this);
+  if (!stop_->SetFaceBitmap(kStopFaceBitmap)) {
+    stop_->SetFacePixmap(TransportFaces(TransportGlyph::kStop, QSize(kButtonSize, kButtonSize), false, false));
+  }
+  stop_->Place(QRect(0, 0, kButtonSize, kButtonSize));
+  stop_->setFixedSize(kButtonSize, kButtonSize);
+  stop_->setToolTip(tr("Stop"));
+  stop_->setAccessibleName(tr("Stop"));
 
   auto* speaker = new QLabel(this);
-  speaker->setPixmap(TransportIcon(TransportGlyph::kSpeaker, kGlyphColor).pixmap(QSize(18, 18)));
+  speaker->setPixmap(TransportIcon(TransportGlyph::kSpeaker, kMutedInk).pixmap(QSize(18, 18)));
   volume_ = new QSlider(Qt::Horizontal, this);
   volume_->setObjectName(QStringLiteral("volumeSlider"));
   volume_->setRange(0, kVolumeSliderMax);
@@ -105,11 +132,12 @@ void MediaPanelWidget::BuildWidgets() {
   volume_->setPageStep(1000);
   volume_->setFixedWidth(120);
   volume_->setToolTip(tr("Volume"));
+  volume_->setStyleSheet(QString::fromLatin1(kSliderStyle));
   connect(volume_, &QSlider::valueChanged, this, [this](int value) { panel_.OnVolumeSlider(value); });
 
   sound_note_ = new QLabel(tr("No sound device: playing silently"), this);
   sound_note_->setObjectName(QStringLiteral("soundNote"));
-  sound_note_->setStyleSheet(QStringLiteral("QLabel { color: #6b6b6b; }"));
+  sound_note_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   sound_note_->hide();
 
   auto* top = new QHBoxLayout;
@@ -119,6 +147,7 @@ void MediaPanelWidget::BuildWidgets() {
   auto* controls = new QHBoxLayout;
   controls->setSpacing(4);
   controls->addWidget(play_);
+  controls->addSpacing(4);
   controls->addWidget(pause_);
   controls->addWidget(stop_);
   controls->addStretch(1);
@@ -143,17 +172,16 @@ void MediaPanelWidget::BuildWidgets() {
   root->addLayout(right, 1);
 }
 
-QAbstractButton* MediaPanelWidget::MakeButton(int id, int glyph, const QString& tip) {
-  auto* button = new QToolButton(this);
-  button->setObjectName(QStringLiteral("button%1").arg(id));
-  button->setCheckable(true);
-  button->setIcon(TransportIcon(static_cast<TransportGlyph>(glyph), kGlyphColor));
-  button->setIconSize(QSize(18, 18));
-  button->setFixedSize(38, 30);
+ToggleButton* MediaPanelWidget::MakeToggle(int id, int bitmap, int glyph, int size, bool primary,
+                                           const QString& tip) {
+  auto* button = new ToggleButton(id, this);
+  if (!button->SetFaceBitmap(bitmap)) {
+    button->SetFacePixmap(TransportFaces(static_cast<TransportGlyph>(glyph), QSize(size, size), true, primary));
+  }
+  button->Place(QRect(0, 0, size, size));
+  button->setFixedSize(size, size);
   button->setToolTip(tip);
-  button->setFocusPolicy(Qt::TabFocus);
-  // Like a skinned button, a click is a message to the panel.
-  connect(button, &QToolButton::clicked, this, [this, id] { PostMessage(this, WindowMessage::kButtonClicked, id); });
+  button->setAccessibleName(tip);
   return button;
 }
 
@@ -193,9 +221,9 @@ void MediaPanelWidget::OnButton(int id) {
     default:
       return;
   }
-  // A click toggles a checkable button by itself; the rules decide.
-  play_->setChecked(play_pressed_);
-  pause_->setChecked(pause_pressed_);
+  // A click switches a two-state button by itself; the rules decide.
+  play_->SetState(play_pressed_);
+  pause_->SetState(pause_pressed_);
 }
 
 void MediaPanelWidget::Play() { panel_.Play(); }
@@ -226,7 +254,7 @@ void MediaPanelWidget::SetPreviewDisplay(QWidget* display) {
 QSlider* MediaPanelWidget::PositionSliderWidget() const { return position_; }
 QSlider* MediaPanelWidget::VolumeSliderWidget() const { return volume_; }
 
-QAbstractButton* MediaPanelWidget::Button(int id) const {
+BitmapButton* MediaPanelWidget::Button(int id) const {
   switch (id) {
     case kPlayButton:
       return play_;
@@ -239,17 +267,25 @@ QAbstractButton* MediaPanelWidget::Button(int id) const {
   }
 }
 
+bool MediaPanelWidget::ButtonOn(int id) const {
+  if (id == kPlayButton) return play_->IsOn();
+  if (id == kPauseButton) return pause_->IsOn();
+  return false;
+}
+
 QString MediaPanelWidget::TimeText() const { return time_->text(); }
-QString MediaPanelWidget::InformationText() const { return information_->text(); }
+QString MediaPanelWidget::InformationText() const {
+  return information_->property("empty").toBool() ? QString() : information_->text();
+}
 
 void MediaPanelWidget::SetPlayPressed(bool pressed) {
   play_pressed_ = pressed;
-  play_->setChecked(pressed);
+  play_->SetState(pressed);
 }
 
 void MediaPanelWidget::SetPausePressed(bool pressed) {
   pause_pressed_ = pressed;
-  pause_->setChecked(pressed);
+  pause_->SetState(pressed);
 }
 
 void MediaPanelWidget::StartTimer(PanelTimer timer) {
@@ -277,31 +313,42 @@ void MediaPanelWidget::ShowTime(const std::string& text, bool blink) {
 }
 
 void MediaPanelWidget::ShowInformation(const PanelInformation& information) {
-  QString title = FromAnsi(information.title);
-  QString artist = FromAnsi(information.artist);
-  if (title.isEmpty() && artist.isEmpty()) {
+  title_ = FromAnsi(information.title);
+  artist_ = FromAnsi(information.artist);
+  if (title_.isEmpty() && artist_.isEmpty()) {
     title_ = QFile::decodeName(QByteArray::fromStdString(information.file_label));
-  } else if (title.isEmpty() || artist.isEmpty()) {
-    title_ = title.isEmpty() ? artist : title;
-  } else {
-    title_ = title + QStringLiteral(" \u2014 ") + artist;
+  } else if (title_.isEmpty()) {
+    std::swap(title_, artist_);
   }
-  information_->setText(title_);
-  information_->setToolTip(title_);
+  ShowInformationText();
   Repaint();
 }
 
 void MediaPanelWidget::ClearInformation() {
   title_.clear();
-  information_->clear();
-  information_->setToolTip({});
+  artist_.clear();
+  ShowInformationText();
   Repaint();
+}
+
+void MediaPanelWidget::ShowInformationText() {
+  QString text = artist_.isEmpty() ? title_ : title_ + QStringLiteral(" \u2014 ") + artist_;
+  information_->setToolTip(text);
+  if (text.isEmpty()) {
+    information_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; font-weight: normal; }"));
+    information_->setText(tr("Select a music file and press Play"));
+    information_->setProperty("empty", true);
+  } else {
+    information_->setStyleSheet(QStringLiteral("QLabel { color: #1f2937; }"));
+    information_->setText(text);
+    information_->setProperty("empty", false);
+  }
 }
 
 void MediaPanelWidget::Repaint() {
   PanelState state = panel_.State();
   position_->setEnabled(IsActiveState(state));
-  placeholder_->SetState(state, title_);
+  placeholder_->SetState(state, title_, artist_);
   sound_note_->setVisible(!control_.IsSoundCardEnabled());
   update();
   emit stateChanged();
@@ -314,13 +361,11 @@ void MediaPanelWidget::RequestListRefresh() {
 void MediaPanelWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QLinearGradient background(0, 0, 0, height());
-  background.setColorAt(0, QColor(0xe6, 0xe6, 0xe6));
-  background.setColorAt(1, QColor(0xcf, 0xcf, 0xcf));
+  background.setColorAt(0, QColor(0xff, 0xff, 0xff));
+  background.setColorAt(1, QColor(0xf2, 0xf5, 0xf9));
   painter.fillRect(rect(), background);
-  painter.setPen(QColor(0xa4, 0xa4, 0xa4));
+  painter.setPen(QColor(0xd3, 0xda, 0xe3));
   painter.drawLine(0, 0, width(), 0);
-  painter.setPen(QColor(0xf6, 0xf6, 0xf6));
-  painter.drawLine(0, 1, width(), 1);
 }
 
 }  // namespace zef

@@ -12,12 +12,13 @@
 
 class QLabel;
 class QSlider;
-class QAbstractButton;
 class QHBoxLayout;
 
 namespace zef {
 
+class BitmapButton;
 class DisplayPlaceholder;
+class ToggleButton;
 class MediaPlayerControl;
 class MessageSink;
 class SeekSlider;
@@ -71,7 +72,9 @@ class MediaPanelWidget : public QWidget, private MediaPanelView {
   // The widgets, for tests and for the window's key handling.
   QSlider* PositionSliderWidget() const;
   QSlider* VolumeSliderWidget() const;
-  QAbstractButton* Button(int id) const;
+  BitmapButton* Button(int id) const;
+  // Whether the play (4002) or pause (4003) button shows pressed.
+  bool ButtonOn(int id) const;
   QString TimeText() const;
   QString InformationText() const;
 
@@ -99,8 +102,9 @@ class MediaPanelWidget : public QWidget, private MediaPanelView {
   void RequestListRefresh() override;
 
   void BuildWidgets();
-  QAbstractButton* MakeButton(int id, int glyph, const QString& tip);
+  ToggleButton* MakeToggle(int id, int bitmap, int glyph, int size, bool primary, const QString& tip);
   void OnButton(int id);
+  void ShowInformationText();
   // The main window: where the panel's messages go.
   QObject* MainWindow();
 
@@ -114,15 +118,16 @@ class MediaPanelWidget : public QWidget, private MediaPanelView {
   QWidget* display_ = nullptr;
   DisplayPlaceholder* placeholder_ = nullptr;
   QHBoxLayout* display_row_ = nullptr;
-  QAbstractButton* play_ = nullptr;
-  QAbstractButton* pause_ = nullptr;
-  QAbstractButton* stop_ = nullptr;
+  ToggleButton* play_ = nullptr;
+  ToggleButton* pause_ = nullptr;
+  BitmapButton* stop_ = nullptr;
   SeekSlider* position_ = nullptr;
   QSlider* volume_ = nullptr;
   QLabel* time_ = nullptr;
   QLabel* information_ = nullptr;
   QLabel* sound_note_ = nullptr;
   QString title_;
+  QString artist_;
   bool play_pressed_ = false;
   bool pause_pressed_ = false;
 };

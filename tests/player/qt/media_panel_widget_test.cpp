@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/qt/media_panel_widget.h"
 
-#include <QAbstractButton>
 #include <QSlider>
 #include <QtTest>
 #include <vector>
@@ -78,7 +77,7 @@ class MediaPanelWidgetTest : public QObject {
     QVERIFY(!position->isEnabled());
     PostMessage(panel_, WindowMessage::kButtonClicked, MediaPanelWidget::kPlayButton);
     QTRY_VERIFY_WITH_TIMEOUT(panel_->TimeText().endsWith("/00:10"), kWaitMs);
-    QVERIFY(panel_->Button(MediaPanelWidget::kPlayButton)->isChecked());
+    QVERIFY(panel_->ButtonOn(MediaPanelWidget::kPlayButton));
     QVERIFY(position->isEnabled());
     QCOMPARE(position->maximum(), 10);
     QCOMPARE(panel_->InformationText(), QStringLiteral("Ten Seconds \u2014 The Artist"));
@@ -86,8 +85,8 @@ class MediaPanelWidgetTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(position->value() == 1, kWaitMs);
 
     PostMessage(panel_, WindowMessage::kButtonClicked, MediaPanelWidget::kPauseButton);
-    QTRY_VERIFY_WITH_TIMEOUT(panel_->Button(MediaPanelWidget::kPauseButton)->isChecked(), kWaitMs);
-    QVERIFY(!panel_->Button(MediaPanelWidget::kPlayButton)->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(panel_->ButtonOn(MediaPanelWidget::kPauseButton), kWaitMs);
+    QVERIFY(!panel_->ButtonOn(MediaPanelWidget::kPlayButton));
     // The position blinks: hidden, then shown again.
     QTRY_VERIFY_WITH_TIMEOUT(panel_->TimeText() == "     /00:10", kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(panel_->TimeText().startsWith("00:0"), kWaitMs);
@@ -95,7 +94,7 @@ class MediaPanelWidgetTest : public QObject {
     PostMessage(panel_, WindowMessage::kButtonClicked, MediaPanelWidget::kStopButton);
     QTRY_VERIFY_WITH_TIMEOUT(panel_->TimeText() == "00:00/00:00", kWaitMs);
     QVERIFY(!position->isEnabled());
-    QVERIFY(!panel_->Button(MediaPanelWidget::kPauseButton)->isChecked());
+    QVERIFY(!panel_->ButtonOn(MediaPanelWidget::kPauseButton));
     QCOMPARE(control_->PlayState(), kControlClosed);
     QCOMPARE(chime_.played, 0);
     // Only the question about marking a file without lyrics.
@@ -108,12 +107,12 @@ class MediaPanelWidgetTest : public QObject {
     panel_->Play();
     QTRY_VERIFY_WITH_TIMEOUT(sink_->messages.size() >= 2, kWaitMs);
     QCOMPARE(sink_->messages[1].text, std::string(kMsgAbnormal));
-    QVERIFY(!panel_->Button(MediaPanelWidget::kPlayButton)->isChecked());
+    QVERIFY(!panel_->ButtonOn(MediaPanelWidget::kPlayButton));
     QCOMPARE(control_->PlayState(), kControlClosed);
 
     panel_->PlayFile(Fixture("wma/plain.wma"));
     QTRY_VERIFY_WITH_TIMEOUT(panel_->Panel().IsActive(), kWaitMs);
-    QVERIFY(panel_->Button(MediaPanelWidget::kPlayButton)->isChecked());
+    QVERIFY(panel_->ButtonOn(MediaPanelWidget::kPlayButton));
   }
 
   void theEndOfTheFileResetsThePanel() {
@@ -121,7 +120,7 @@ class MediaPanelWidgetTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel_->Panel().IsActive(), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!panel_->Panel().IsActive() && control_->PlayState() == kControlClosed, kWaitMs);
     QCOMPARE(panel_->TimeText(), QStringLiteral("00:00/00:00"));
-    QVERIFY(!panel_->Button(MediaPanelWidget::kPlayButton)->isChecked());
+    QVERIFY(!panel_->ButtonOn(MediaPanelWidget::kPlayButton));
     QVERIFY(!panel_->PositionSliderWidget()->isEnabled());
   }
 
