@@ -13,10 +13,9 @@ std::string AudioOutputSetting() {
   return value != nullptr ? value : "";
 }
 
+void UseCNumbers() { std::setlocale(LC_NUMERIC, "C"); }
+
 mpv_handle* CreateAudioPlayer(const std::string& audio_output, const char* client_name) {
-  // libmpv refuses to start unless numbers are formatted the C way; a Qt
-  // program sets the user's locale, so LC_NUMERIC goes back to "C".
-  std::setlocale(LC_NUMERIC, "C");
   mpv_handle* handle = mpv_create();
   if (handle == nullptr) return nullptr;
   const char* options[][2] = {

@@ -13,6 +13,11 @@ namespace zef {
 // the system's own output.
 std::string AudioOutputSetting();
 
+// libmpv refuses to start unless numbers are formatted the C way, and a Qt
+// program takes the user's locale: sets LC_NUMERIC back to "C". Call it on
+// the user interface thread before CreateAudioPlayer.
+void UseCNumbers();
+
 // An initialised libmpv player for sound only: no video output, no cover
 // art window, none of the user's mpv configuration or scripts, no terminal
 // output, and `audio_output` as its audio output when not empty. nullptr

@@ -10,9 +10,13 @@
 namespace zef {
 
 MpvChime::MpvChime(std::string wav_path, std::string audio_output)
-    : path_(std::move(wav_path)), audio_output_(std::move(audio_output)) {}
+    : path_(std::move(wav_path)), audio_output_(std::move(audio_output)) {
+  UseCNumbers();
+  starting_ = std::thread([this] { handle_ = CreateAudioPlayer(audio_output_, "zef-manager chime"); });
+}
 
 MpvChime::~MpvChime() {
+  if (starting_.joinable()) starting_.join();
   if (handle_ != nullptr) mpv_terminate_destroy(handle_);
 }
 
@@ -20,12 +24,10 @@ void MpvChime::Play() {
   if (disabled_) return;
   std::error_code error;
   if (!std::filesystem::is_regular_file(path_, error)) return;
+  if (starting_.joinable()) starting_.join();
   if (handle_ == nullptr) {
-    handle_ = CreateAudioPlayer(audio_output_, "zef-manager chime");
-    if (handle_ == nullptr) {
-      disabled_ = true;
-      return;
-    }
+    disabled_ = true;
+    return;
   }
   // Nobody waits for this player's events; they are read here so that they
   // do not pile up, and tell whether a sound device works at all.

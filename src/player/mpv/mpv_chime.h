@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
 #include "player/chime.h"
 
@@ -15,7 +16,8 @@ namespace zef {
 // device works (with the null output asked for, it plays silently).
 class MpvChime : public Chime {
  public:
-  // `wav_path`: the sound file, e.g. ding.wav in the program folder.
+  // `wav_path`: the sound file, e.g. ding.wav in the program folder. Its
+  // player starts on a thread of its own at once.
   explicit MpvChime(std::string wav_path, std::string audio_output);
   ~MpvChime() override;
   MpvChime(const MpvChime&) = delete;
@@ -30,6 +32,7 @@ class MpvChime : public Chime {
  private:
   std::string path_;
   std::string audio_output_;
+  std::thread starting_;  // creates handle_
   mpv_handle* handle_ = nullptr;
   bool disabled_ = false;
   int started_ = 0;

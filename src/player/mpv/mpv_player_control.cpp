@@ -28,7 +28,10 @@ double MpvVolume(int hundredths_db) {
 
 MpvPlayerControl::Options MpvPlayerControl::DefaultOptions() { return Options{AudioOutputSetting()}; }
 
-MpvPlayerControl::MpvPlayerControl(Options options) : options_(std::move(options)) {}
+MpvPlayerControl::MpvPlayerControl(Options options) : options_(std::move(options)) {
+  UseCNumbers();
+  starting_ = std::thread([this] { starting_handle_ = CreateAudioPlayer(options_.audio_output, "zef-manager"); });
+}
 
 MpvPlayerControl::~MpvPlayerControl() {
   {
@@ -36,6 +39,7 @@ MpvPlayerControl::~MpvPlayerControl() {
     wake_ = nullptr;
   }
   handler_ = nullptr;
+  EnsureHandle();
   if (handle_ != nullptr) {
     mpv_set_wakeup_callback(handle_, nullptr, nullptr);
     mpv_terminate_destroy(handle_);
@@ -45,7 +49,8 @@ MpvPlayerControl::~MpvPlayerControl() {
 bool MpvPlayerControl::EnsureHandle() {
   if (handle_ != nullptr) return true;
   if (handle_failed_) return false;
-  handle_ = CreateAudioPlayer(options_.audio_output, "zef-manager");
+  if (starting_.joinable()) starting_.join();
+  handle_ = starting_handle_;
   if (handle_ == nullptr) {
     handle_failed_ = true;
     return false;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "player/media_player_control.h"
 
@@ -25,8 +26,8 @@ namespace zef {
 // event has been handled. mpv wakes the owner through the wake function;
 // the owner calls DeliverEvents on its user interface thread.
 //
-// libmpv is started at the first operation that needs it, not at
-// construction.
+// libmpv starts on a thread of its own at construction, so that neither
+// the window that creates the control nor the first Play waits for it.
 class MpvPlayerControl : public MediaPlayerControl {
  public:
   struct Options {
@@ -88,6 +89,8 @@ class MpvPlayerControl : public MediaPlayerControl {
   static void OnMpvWakeup(void* self);
 
   Options options_;
+  std::thread starting_;  // creates starting_handle_
+  mpv_handle* starting_handle_ = nullptr;
   mpv_handle* handle_ = nullptr;
   bool handle_failed_ = false;
   bool fell_back_to_null_ = false;
