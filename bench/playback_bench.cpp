@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
   const std::string file = ZEF_TEST_DATA "/ogg/long.ogg";
   wall.start();
 
+  // Made at start-up, as the program makes it.
+  zef::MpvChime chime(ZEF_BIN_DIR "/ding.wav", qgetenv("ZEF_AUDIO_OUTPUT").toStdString());
   zef::MpvPlayerControl control;
   zef::RecordingMessageSink sink;  // questions are answered no
   zef::MediaPanelWidget panel(control, sink);
@@ -135,13 +137,12 @@ int main(int argc, char** argv) {
   Report("interval between ticks", probe.intervals, "(the position shown ages this much)");
   Report("seek to position change event", seeks, "");
 
-  zef::MpvChime chime(ZEF_BIN_DIR "/ding.wav", qgetenv("ZEF_AUDIO_OUTPUT").toStdString());
   double before = Now();
   chime.Play();
   double first = Now() - before;
   before = Now();
   chime.Play();
-  std::printf("%-34s first %.2f ms (starts its player), then %.2f ms\n", "chime call returns after", first,
+  std::printf("%-34s first %.2f ms, then %.2f ms\n", "chime call returns after", first,
               Now() - before);
   return 0;
 }
