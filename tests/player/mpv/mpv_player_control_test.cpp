@@ -225,6 +225,23 @@ class MpvPlayerControlTest : public QObject {
     for (const Recorder::Event& e : events.states) QVERIFY(e.new_state != kControlStopped);
   }
 
+  void withoutASoundDeviceItPlaysSilently() {
+    // ALSA with an empty configuration has no device at all, here or on a
+    // machine with sound.
+    QTemporaryFile empty;
+    QVERIFY(empty.open());
+    qputenv("ALSA_CONFIG_PATH", empty.fileName().toLocal8Bit());
+    MpvPlayerControl control(MpvPlayerControl::Options{"alsa"});
+    Recorder events(control);
+    control.SetFileName(Fixture("ogg/long.ogg"));
+    QVERIFY(control.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(events.Reached(kControlPlaying), kWaitMs);
+    QVERIFY(!control.IsSoundCardEnabled());
+    QVERIFY(events.errors.empty());
+    QTRY_VERIFY_WITH_TIMEOUT(control.CurrentPosition() > 0.3, kWaitMs);
+    qunsetenv("ALSA_CONFIG_PATH");
+  }
+
   void theChimeStartsAndAMissingFileStaysSilent() {
     QString wav = QStringLiteral(ZEF_BIN_DIR "/ding.wav");
     QVERIFY(QFile::exists(wav));

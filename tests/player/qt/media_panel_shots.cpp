@@ -4,14 +4,15 @@
 //
 //   media-panel-shots OUTDIR
 //
-// stopped.png, playing.png, paused.png, paused-blink.png, error-panel.png
-// and error-message.png (the message box the panel asked for, drawn over
-// the panel as the user sees it).
+// stopped.png, playing.png, paused.png, paused-blink.png, error-panel.png,
+// error-message.png (the message box the panel asked for, drawn over the
+// panel as the user sees it) and no-sound-device.png.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPainter>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <functional>
@@ -113,5 +114,19 @@ int main(int argc, char** argv) {
   WaitFor([&] { return sink.count >= before + 2; });
   WaitFor([] { return false; }, 200);
   Save(&main, "error-panel.png");
+  delete panel;
+
+  // A machine without sound: ALSA with an empty configuration has no device.
+  QTemporaryFile empty;
+  empty.open();
+  qputenv("ALSA_CONFIG_PATH", empty.fileName().toLocal8Bit());
+  zef::MpvPlayerControl silent(zef::MpvPlayerControl::Options{"alsa"});
+  panel = new zef::MediaPanelWidget(silent, sink, nullptr, &main);
+  layout->addWidget(panel);
+  panel->PlayFile(data + "/mp3/id3v2-id3v1.mp3");
+  WaitFor([&] { return silent.CurrentPosition() > 0.6; });
+  panel->Panel().OnTickTimer();
+  Save(&main, "no-sound-device.png");
+  delete panel;  // before the control it plays with
   return 0;
 }
