@@ -24,6 +24,9 @@ mpv_handle* CreateAudioPlayer(const std::string& audio_output, const char* clien
       {"audio-display", "no"}, {"idle", "yes"},        {"keep-open", "no"},
       {"hr-seek", "yes"},      {"input-default-bindings", "no"},
       {"audio-client-name", client_name},
+      // A music file is played, never followed: a playlist or a stream
+      // index dressed as one opens nothing else, local or remote.
+      {"access-references", "no"},   {"demuxer-lavf-o", "protocol_whitelist=file"},
   };
   for (const auto& option : options) mpv_set_option_string(handle, option[0], option[1]);
   if (!audio_output.empty()) mpv_set_option_string(handle, "ao", audio_output.c_str());

@@ -20,7 +20,8 @@ void UseCNumbers();
 
 // An initialised libmpv player for sound only: no video output, no cover
 // art window, none of the user's mpv configuration or scripts, no terminal
-// output, and `audio_output` as its audio output when not empty. nullptr
+// output, no references followed out of the file (playlists, stream
+// indexes), and `audio_output` as its audio output when not empty. nullptr
 // when libmpv cannot be initialised.
 mpv_handle* CreateAudioPlayer(const std::string& audio_output, const char* client_name);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "player/mpv/mpv_audio_player.h"
 
@@ -158,9 +159,19 @@ void MpvPlayerControl::SetCurrentPosition(double seconds) {
 void MpvPlayerControl::Seek(double seconds) {
   seeking_ = true;
   seek_to_ = seconds;
-  std::string target = std::to_string(seconds);
-  const char* command[] = {"seek", target.c_str(), "absolute+exact", nullptr};
-  if (mpv_command(handle_, command) < 0) seeking_ = false;
+  // The target as a number, not as text: no locale can change its form.
+  mpv_node args[3];
+  args[0].format = MPV_FORMAT_STRING;
+  args[0].u.string = const_cast<char*>("seek");
+  args[1].format = MPV_FORMAT_DOUBLE;
+  args[1].u.double_ = seconds;
+  args[2].format = MPV_FORMAT_STRING;
+  args[2].u.string = const_cast<char*>("absolute+exact");
+  mpv_node_list list{3, args, nullptr};
+  mpv_node command;
+  command.format = MPV_FORMAT_NODE_ARRAY;
+  command.u.list = &list;
+  if (mpv_command_node(handle_, &command, nullptr) < 0) seeking_ = false;
 }
 
 void MpvPlayerControl::SetFileName(const std::string& path) {
@@ -198,7 +209,11 @@ bool MpvPlayerControl::Play() {
 bool MpvPlayerControl::Load() {
   // The file starts paused; ReleaseStart lets it play.
   SetPause(true);
-  const char* command[] = {"loadfile", file_name_.c_str(), "replace", nullptr};
+  // An absolute path can never be read as a protocol or an option.
+  std::error_code error;
+  std::string path = std::filesystem::absolute(file_name_, error).string();
+  if (error) path = file_name_;
+  const char* command[] = {"loadfile", path.c_str(), "replace", nullptr};
   mpv_node result;
   if (mpv_command_ret(handle_, command, &result) < 0) return false;
   entry_ = -1;
@@ -285,6 +300,13 @@ void MpvPlayerControl::HandleEndFile(const mpv_event& event) {
     start_position_.reset();
     last_position_ = 0;
     SetState(kControlStopped);
+    return;
+  }
+  if (end.reason == MPV_END_FILE_REASON_REDIRECT) {
+    // The file named other files to play: it is not one to play itself.
+    Unload();
+    state_ = kControlStopped;
+    Queue(Event::Error("the file refers to other files"));
     return;
   }
   if (end.reason != MPV_END_FILE_REASON_ERROR) return;

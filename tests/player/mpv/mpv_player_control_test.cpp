@@ -172,7 +172,14 @@ class MpvPlayerControlTest : public QObject {
   void unplayableFilesReportAnError() {
     MpvPlayerControl control;
     Recorder events(control);
-    for (const std::string& path : {Fixture("mp3/garbage.mp3"), Fixture("ogg/missing.ogg")}) {
+    // A playlist dressed as a music file must not play what it names.
+    QTemporaryDir dir;
+    QFile list(dir.filePath("list.mp3"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(("#EXTM3U\n" + Fixture("ogg/long.ogg") + "\n").c_str());
+    list.close();
+    for (const std::string& path :
+         {Fixture("mp3/garbage.mp3"), Fixture("ogg/missing.ogg"), list.fileName().toStdString()}) {
       events.Clear();
       control.SetFileName(path);
       QVERIFY(control.Play());
