@@ -296,6 +296,10 @@ TEST_F(MediaPanelTest, FileWithoutLyricsOffersMarkingFirst) {
   EXPECT_EQ(host.marks, 1);
   EXPECT_EQ(preview.drops, 1);  // plays without lyrics
   EXPECT_EQ(control.state, kControlOpening);
+  control.StartPlaying();
+  // No title or artist: the file's name without its extension.
+  EXPECT_EQ(view.information.title, "");
+  EXPECT_EQ(view.information.file_label, "bare");
 }
 
 TEST_F(MediaPanelTest, VbrFilesAreNotPlayed) {
