@@ -145,6 +145,7 @@ void MediaPanelWidget::BuildWidgets() {
   top->addWidget(information_, 1);
   top->addWidget(time_);
   auto* controls = new QHBoxLayout;
+  button_row_ = controls;
   controls->setSpacing(4);
   controls->addWidget(play_);
   controls->addSpacing(4);
@@ -219,6 +220,7 @@ void MediaPanelWidget::OnButton(int id) {
       panel_.Stop();
       break;
     default:
+      emit otherButtonClicked(id);
       return;
   }
   // A click switches a two-state button by itself; the rules decide.
@@ -249,6 +251,11 @@ void MediaPanelWidget::SetPreviewDisplay(QWidget* display) {
   if (display_ == placeholder_) placeholder_->hide();
   else delete display_;
   display_ = display;
+}
+
+void MediaPanelWidget::AddButtonRowWidget(QWidget* widget) {
+  // After play, pause and stop (and the spacing between play and pause).
+  button_row_->insertWidget(4, widget);
 }
 
 QSlider* MediaPanelWidget::PositionSliderWidget() const { return position_; }

@@ -68,6 +68,10 @@ class MediaPanelWidget : public QWidget, private MediaPanelView {
   // that takes the place of the placeholder (the widget takes `display`).
   void SetPreview(PanelPreview& preview);
   void SetPreviewDisplay(QWidget* display);
+  // More controls in the button row, after stop (the sync move buttons and
+  // their value, for one); the widget takes `widget`. Their clicks, posted
+  // to the panel as 0x4CC, come back as otherButtonClicked.
+  void AddButtonRowWidget(QWidget* widget);
 
   // The widgets, for tests and for the window's key handling.
   QSlider* PositionSliderWidget() const;
@@ -81,6 +85,8 @@ class MediaPanelWidget : public QWidget, private MediaPanelView {
  signals:
   // The state changed (for the main window's status and tests).
   void stateChanged();
+  // A skinned button of the panel other than play, pause and stop.
+  void otherButtonClicked(int id);
 
  protected:
   bool event(QEvent* event) override;
@@ -118,6 +124,7 @@ class MediaPanelWidget : public QWidget, private MediaPanelView {
   QWidget* display_ = nullptr;
   DisplayPlaceholder* placeholder_ = nullptr;
   QHBoxLayout* display_row_ = nullptr;
+  QHBoxLayout* button_row_ = nullptr;
   ToggleButton* play_ = nullptr;
   ToggleButton* pause_ = nullptr;
   BitmapButton* stop_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "lyrics/model_catalogue.h"
 #include "platform/message_sink.h"
+#include "platform/qt/bitmap_button.h"
 #include "platform/qt/private_event.h"
 #include "player/chime.h"
 #include "player/mpv/mpv_player_control.h"
@@ -143,6 +144,18 @@ class MediaPanelWidgetTest : public QObject {
   void theVolumeSliderStartsHalfWay() {
     QCOMPARE(panel_->VolumeSliderWidget()->value(), kVolumeSliderStart);
     QCOMPARE(panel_->VolumeSliderWidget()->maximum(), kVolumeSliderMax);
+  }
+
+  void moreButtonsReportTheirClicks() {
+    auto* later = new BitmapButton(4001, nullptr);
+    later->setFixedSize(34, 34);
+    panel_->AddButtonRowWidget(later);
+    QCOMPARE(later->parentWidget(), panel_);
+    QSignalSpy clicked(panel_, &MediaPanelWidget::otherButtonClicked);
+    QTest::mouseClick(later, Qt::LeftButton, {}, later->rect().center());
+    QTRY_COMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 4001);
+    QCOMPARE(chime_.played, 0);
   }
 
   void messagesToTheMainWindow() {
