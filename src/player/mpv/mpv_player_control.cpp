@@ -361,22 +361,26 @@ void MpvPlayerControl::Dispatch(const Event& event) {
 void MpvPlayerControl::DeliverEvents() {
   if (delivering_) return;
   delivering_ = true;
-  wake_pending_ = false;
-  for (;;) {
-    while (handle_ != nullptr) {
-      mpv_event* event = mpv_wait_event(handle_, 0);
-      if (event->event_id == MPV_EVENT_NONE) break;
-      HandleMpvEvent(*event);
+  // A wake that comes while this runs (also one swallowed by a call from
+  // inside a handler's modal dialog) makes it look once more.
+  do {
+    wake_pending_ = false;
+    for (;;) {
+      while (handle_ != nullptr) {
+        mpv_event* event = mpv_wait_event(handle_, 0);
+        if (event->event_id == MPV_EVENT_NONE) break;
+        HandleMpvEvent(*event);
+      }
+      if (events_.empty()) {
+        if (!waiting_at_start_) break;
+        ReleaseStart();
+        continue;
+      }
+      Event event = std::move(events_.front());
+      events_.pop_front();
+      Dispatch(event);
     }
-    if (events_.empty()) {
-      if (!waiting_at_start_) break;
-      ReleaseStart();
-      continue;
-    }
-    Event event = std::move(events_.front());
-    events_.pop_front();
-    Dispatch(event);
-  }
+  } while (wake_pending_);
   delivering_ = false;
 }
 

@@ -232,6 +232,33 @@ class MpvPlayerControlTest : public QObject {
     for (const Recorder::Event& e : events.states) QVERIFY(e.new_state != kControlStopped);
   }
 
+  void eventsGoOnAfterAHandlerRanAModalLoop() {
+    // A handler that shows a message box runs a nested event loop while the
+    // control delivers; what arrives meanwhile is delivered afterwards.
+    struct ModalRecorder : Recorder {
+      using Recorder::Recorder;
+      MpvPlayerControl* control = nullptr;
+      void OnPlayStateChange(int old_state, int new_state) override {
+        Recorder::OnPlayStateChange(old_state, new_state);
+        if (new_state != kControlPlaying || modal_done) return;
+        control->SetCurrentPosition(9.6);
+        QEventLoop modal;
+        QTimer::singleShot(600, &modal, &QEventLoop::quit);
+        modal.exec();
+        modal_done = true;
+      }
+      bool modal_done = false;
+    };
+    MpvPlayerControl control;
+    ModalRecorder events(control);
+    events.control = &control;
+    control.SetFileName(Fixture("ogg/long.ogg"));
+    control.Play();
+    QTRY_VERIFY_WITH_TIMEOUT(events.modal_done, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!events.positions.empty(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(events.states.back().new_state == kControlStopped, kWaitMs);
+  }
+
   void withoutASoundDeviceItPlaysSilently() {
     // ALSA with an empty configuration has no device at all, here or on a
     // machine with sound.
