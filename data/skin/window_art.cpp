@@ -60,21 +60,17 @@ void AddWindowBitmaps(std::map<int, Bitmap>& out, const Language& lang) {
                          p.fillRect(QRectF(0, 0, 1, s.height()), colour::kCaptionBottom);
                          p.fillRect(QRectF(0, s.height() - 1, s.width(), 1), colour::kCaptionBottom);
                        }};
-  out[kSizeGrip] = {QSize(kGripSize, kGripSize), [](QPainter& p, QSizeF s) {
-                      p.fillRect(QRectF(QPointF(0, 0), s), colour::kContent);
+  // The size grip's dots, drawn by the status bar at its right end.
+  out[kSizeGrip] = {QSize(kGripSize, kGripSize), [](QPainter& p, QSizeF) {
                       p.setRenderHint(QPainter::Antialiasing);
                       p.setPen(Qt::NoPen);
                       p.setBrush(colour::kMutedInk.lighter(140));
-                      // Six dots in a staircase towards the corner.
                       for (int row = 0; row < 3; ++row) {
                         for (int col = 2 - row; col < 3; ++col) {
                           p.drawEllipse(QPointF(7.5 + col * 4, 7.5 + row * 4), 1.1, 1.1);
                         }
                       }
-                      p.fillRect(QRectF(s.width() - 1, 0, 1, s.height()), colour::kCaptionBottom);
-                      p.fillRect(QRectF(0, s.height() - 1, s.width(), 1), colour::kCaptionBottom);
                     }};
-
   out[kHeaderTile] = {QSize(8, kHeaderHeight), [](QPainter& p, QSizeF s) {
                         HorizontalTile(p, s, colour::kHeaderTop, colour::kHeaderBottom, colour::kLine);
                       }};
@@ -83,18 +79,16 @@ void AddWindowBitmaps(std::map<int, Bitmap>& out, const Language& lang) {
                        }};
   out[kLogo] = {QSize(kLogoWidth, kLogoHeight), [&lang](QPainter& p, QSizeF s) {
                   HorizontalTile(p, s, colour::kHeaderTop, colour::kHeaderBottom, colour::kLine);
-                  DrawMark(p, QRectF(12, 16, 40, 40));
+                  DrawMark(p, QRectF(12, 15, 42, 42));
                   p.setPen(colour::kInk);
-                  p.setFont(SkinFont(lang, 20, QFont::Bold));
-                  p.drawText(QRectF(60, 14, 100, 26), Qt::AlignLeft | Qt::AlignVCenter, "ZEF");
-                  const qreal zef_width = QFontMetricsF(p.font()).horizontalAdvance("ZEF ");
-                  p.setFont(SkinFont(lang, 20, QFont::Light));
-                  p.drawText(QRectF(60 + zef_width, 14, 100, 26), Qt::AlignLeft | Qt::AlignVCenter,
-                             lang.code == "ko" ? QString::fromUtf8("매니저") : QString("Manager"));
-                  p.setPen(colour::kMutedInk);
-                  p.setFont(SkinFont(lang, 11));
-                  p.drawText(QRectF(61, 40, 99, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                             lang.Label("synced lyrics"));
+                  p.setFont(SkinFont(lang, 24, QFont::Bold));
+                  p.drawText(QRectF(64, 13, 94, 28), Qt::AlignLeft | Qt::AlignVCenter, "ZEF");
+                  QFont small = SkinFont(lang, 11, QFont::DemiBold);
+                  small.setLetterSpacing(QFont::AbsoluteSpacing, lang.code == "ko" ? 0 : 1.6);
+                  p.setFont(small);
+                  p.setPen(colour::kAccent);
+                  p.drawText(QRectF(65, 40, 94, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                             lang.code == "ko" ? lang.Label("Manager") : lang.Label("Manager").toUpper());
                 }};
   out[kModelLabel] = {
       QSize(kModelLabelWidth, kModelLabelHeight), [&lang](QPainter& p, QSizeF s) {
@@ -159,10 +153,10 @@ void AddSplashBitmap(std::map<int, Bitmap>& out, const Language& lang, const QSt
                     p.fillRect(QRectF(QPointF(0, 0), s), glow);
                     // Lyric rows fading out, as a player's display would show them.
                     p.setPen(Qt::NoPen);
-                    for (int i = 0; i < 5; ++i) {
-                      p.setBrush(QColor(255, 255, 255, 26 - i * 4));
+                    for (int i = 0; i < 4; ++i) {
+                      p.setBrush(QColor(255, 255, 255, 30 - i * 6));
                       const qreal w = 150 - (i % 2) * 46 - i * 8;
-                      p.drawRoundedRect(QRectF(s.width() - 40 - w, 96 + i * 22, w, 8), 4, 4);
+                      p.drawRoundedRect(QRectF(s.width() - 40 - w, 62 + i * 20, w, 8), 4, 4);
                     }
                     DrawMark(p, QRectF(40, 60, 72, 72));
                     p.setPen(Qt::white);
