@@ -9,7 +9,10 @@
 namespace zef {
 
 DisplayPlaceholder::DisplayPlaceholder(QWidget* parent) : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // As high as the panel allows, within reason.
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  setMinimumSize(130, 60);
+  setMaximumHeight(112);
 }
 
 void DisplayPlaceholder::SetState(PanelState state, const QString& title, const QString& artist) {

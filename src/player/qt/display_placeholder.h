@@ -18,7 +18,7 @@ class DisplayPlaceholder : public QWidget {
   // The play state and what plays (title and artist, or the file's name as
   // the title).
   void SetState(PanelState state, const QString& title, const QString& artist);
-  QSize sizeHint() const override { return {196, 112}; }
+  QSize sizeHint() const override { return {150, 96}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

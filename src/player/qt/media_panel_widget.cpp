@@ -12,6 +12,7 @@
 #include "platform/qt/private_event.h"
 #include "platform/qt/toggle_button.h"
 #include "player/qt/display_placeholder.h"
+#include "player/qt/elided_label.h"
 #include "player/qt/seek_slider.h"
 #include "player/qt/transport_faces.h"
 #include "player/qt/transport_icons.h"
@@ -43,7 +44,7 @@ QString FromAnsi(const std::string& text) { return QString::fromStdString(AnsiCo
 
 MediaPanelWidget::MediaPanelWidget(MediaPlayerControl& control, MessageSink& sink, MediaPanelHost* host,
                                    QWidget* parent)
-    : QWidget(parent),
+    : ShellPanel(parent),
       control_(control),
       panel_(control, *this, host != nullptr ? *host : default_host_, default_preview_, sink) {
   setObjectName(QStringLiteral("mediaPanel"));
@@ -71,14 +72,12 @@ void MediaPanelWidget::BuildWidgets() {
   placeholder_ = new DisplayPlaceholder(this);
   display_ = placeholder_;
 
-  information_ = new QLabel(this);
+  information_ = new ElidedLabel(this);
   information_->setObjectName(QStringLiteral("information"));
   QFont bold = font();
   bold.setPixelSize(13);
   bold.setBold(true);
   information_->setFont(bold);
-  information_->setMinimumWidth(60);
-  information_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   time_ = new QLabel(this);
   time_->setObjectName(QStringLiteral("timeText"));
@@ -130,19 +129,23 @@ void MediaPanelWidget::BuildWidgets() {
   volume_->setValue(kVolumeSliderStart);
   volume_->setSingleStep(250);
   volume_->setPageStep(1000);
-  volume_->setFixedWidth(120);
+  volume_->setFixedWidth(80);
   volume_->setToolTip(tr("Volume"));
   volume_->setStyleSheet(QString::fromLatin1(kSliderStyle));
   connect(volume_, &QSlider::valueChanged, this, [this](int value) { panel_.OnVolumeSlider(value); });
 
-  sound_note_ = new QLabel(tr("No sound device: playing silently"), this);
+  sound_note_ = new QLabel(tr("No sound device"), this);
+  sound_note_->setToolTip(tr("No sound device could be opened: the music plays silently, the time runs on."));
   sound_note_->setObjectName(QStringLiteral("soundNote"));
   sound_note_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   sound_note_->hide();
 
+  // Two rows beside the display: what plays and its time; the buttons, the
+  // position and the volume. They fit the main window's low panel band.
   auto* top = new QHBoxLayout;
   top->setSpacing(10);
   top->addWidget(information_, 1);
+  top->addWidget(sound_note_);
   top->addWidget(time_);
   auto* controls = new QHBoxLayout;
   button_row_ = controls;
@@ -151,24 +154,24 @@ void MediaPanelWidget::BuildWidgets() {
   controls->addSpacing(4);
   controls->addWidget(pause_);
   controls->addWidget(stop_);
-  controls->addStretch(1);
-  controls->addWidget(sound_note_);
-  controls->addSpacing(8);
+  controls->addSpacing(10);
+  controls->addWidget(position_, 1);
+  controls->addSpacing(10);
   controls->addWidget(speaker);
   controls->addWidget(volume_);
   auto* right = new QVBoxLayout;
   right->setSpacing(6);
+  right->addStretch(1);
   right->addLayout(top);
-  right->addWidget(position_);
   right->addLayout(controls);
   right->addStretch(1);
 
   display_row_ = new QHBoxLayout;
   display_row_->setContentsMargins(0, 0, 0, 0);
-  display_row_->addWidget(display_, 0, Qt::AlignTop);
+  display_row_->addWidget(display_);
   auto* root = new QHBoxLayout(this);
-  root->setContentsMargins(10, 9, 12, 9);
-  root->setSpacing(14);
+  root->setContentsMargins(8, 7, 12, 7);
+  root->setSpacing(12);
   root->addLayout(display_row_);
   root->addLayout(right, 1);
 }
@@ -196,13 +199,13 @@ bool MediaPanelWidget::event(QEvent* event) {
     OnButton(static_cast<PrivateEvent*>(event)->param());
     return true;
   }
-  if (event->type() == PrivateEvent::TypeOf(WindowMessage::kShutdownRequest)) {
-    panel_.Shutdown();
-    Repaint();
-    if (QObject* main = MainWindow()) PostMessage(main, WindowMessage::kShutdownReply);
-    return true;
-  }
-  return QWidget::event(event);
+  return ShellPanel::event(event);
+}
+
+void MediaPanelWidget::OnShutdownRequest() {
+  panel_.Shutdown();
+  Repaint();
+  ReplyShutdown();
 }
 
 void MediaPanelWidget::OnButton(int id) {
@@ -256,6 +259,7 @@ void MediaPanelWidget::SetPreviewDisplay(QWidget* display) {
 void MediaPanelWidget::AddButtonRowWidget(QWidget* widget) {
   // After play, pause and stop (and the spacing between play and pause).
   button_row_->insertWidget(4, widget);
+  button_row_->insertSpacing(4, 8);
 }
 
 QSlider* MediaPanelWidget::PositionSliderWidget() const { return position_; }
@@ -282,7 +286,7 @@ bool MediaPanelWidget::ButtonOn(int id) const {
 
 QString MediaPanelWidget::TimeText() const { return time_->text(); }
 QString MediaPanelWidget::InformationText() const {
-  return information_->property("empty").toBool() ? QString() : information_->text();
+  return information_->property("empty").toBool() ? QString() : information_->FullText();
 }
 
 void MediaPanelWidget::SetPlayPressed(bool pressed) {
@@ -340,14 +344,13 @@ void MediaPanelWidget::ClearInformation() {
 
 void MediaPanelWidget::ShowInformationText() {
   QString text = artist_.isEmpty() ? title_ : title_ + QStringLiteral(" \u2014 ") + artist_;
-  information_->setToolTip(text);
   if (text.isEmpty()) {
     information_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; font-weight: normal; }"));
-    information_->setText(tr("Select a music file and press Play"));
+    information_->SetFullText(tr("Select a music file and press Play"));
     information_->setProperty("empty", true);
   } else {
     information_->setStyleSheet(QStringLiteral("QLabel { color: #1f2937; }"));
-    information_->setText(text);
+    information_->SetFullText(text);
     information_->setProperty("empty", false);
   }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/shell_panel.h"
 #include "player/media_panel.h"
 #include "player/media_panel_view.h"
 #include "player/panel_preview.h"
@@ -18,6 +19,7 @@ namespace zef {
 
 class BitmapButton;
 class DisplayPlaceholder;
+class ElidedLabel;
 class ToggleButton;
 class MediaPlayerControl;
 class MessageSink;
@@ -29,10 +31,10 @@ class SeekSlider;
 // picture. The rules live in MediaPanel; this widget shows and forwards.
 //
 // Private messages: a skinned button's click (0x4CC with its id) and the
-// shutdown request (0x4CE, answered with 0x4CF to the parent) arrive as
-// events; the panel asks its parent to hide or show it (0x6BC, 0x6BD) and
-// to list the current folder again (0x603).
-class MediaPanelWidget : public QWidget, private MediaPanelView {
+// shutdown request (0x4CE: playback stops, then 0x4CF answers the main
+// window) arrive as events; the panel asks the main window to hide or show
+// it (0x6BC, 0x6BD) and to list the current folder again (0x603).
+class MediaPanelWidget : public ShellPanel, private MediaPanelView {
   Q_OBJECT
  public:
   static constexpr int kPlayButton = 4002;
@@ -91,6 +93,7 @@ class MediaPanelWidget : public QWidget, private MediaPanelView {
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void OnShutdownRequest() override;
 
  private:
   // MediaPanelView
@@ -131,7 +134,7 @@ class MediaPanelWidget : public QWidget, private MediaPanelView {
   SeekSlider* position_ = nullptr;
   QSlider* volume_ = nullptr;
   QLabel* time_ = nullptr;
-  QLabel* information_ = nullptr;
+  ElidedLabel* information_ = nullptr;
   QLabel* sound_note_ = nullptr;
   QString title_;
   QString artist_;

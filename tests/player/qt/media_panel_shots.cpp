@@ -6,7 +6,8 @@
 //
 // stopped.png, playing.png, paused.png, paused-blink.png, error-panel.png,
 // error-message.png (the message box the panel asked for, drawn over the
-// panel as the user sees it) and no-sound-device.png.
+// panel as the user sees it), no-sound-device.png and main-window.png (the
+// panel in the main window).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,7 +21,10 @@
 #include "lyrics/model_catalogue.h"
 #include "platform/message_sink.h"
 #include "player/mpv/mpv_player_control.h"
+#include "platform/memory_settings_store.h"
+#include "platform/qt/private_event.h"
 #include "player/qt/media_panel_widget.h"
+#include "shell/qt/main_window.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ QString out_dir;
 QWidget* window = nullptr;
 
 void Save(QWidget* widget, const QString& name) {
+  QApplication::processEvents();  // pending layouts first
   QString path = out_dir + "/" + name;
   widget->grab().save(path);
   std::printf("%s\n", qPrintable(path));
@@ -128,5 +133,22 @@ int main(int argc, char** argv) {
   panel->Panel().OnTickTimer();
   Save(&main, "no-sound-device.png");
   delete panel;  // before the control it plays with
+  qunsetenv("ALSA_CONFIG_PATH");
+
+  // In the main window, as the Preview button shows it.
+  zef::MemorySettingsStore settings;
+  zef::MainWindow shell(settings, zef::Catalogue(), sink, zef::ShellValues{});
+  window = &shell;
+  auto* plugged = new zef::MediaPanelWidget(control, sink, nullptr);
+  shell.PlugPanel(zef::PanelSlot::kMediaPanel, plugged);
+  shell.ProvideFeature(zef::Feature::kMediaPanel);
+  shell.Start();
+  WaitFor([&] { return shell.isEnabled(); });
+  zef::PostMessage(&shell, zef::WindowMessage::kShowMediaPanel);
+  plugged->PlayFile(data + "/ogg/long.ogg");
+  WaitFor([&] { return control.CurrentPosition() > 3.2; });
+  plugged->Panel().OnTickTimer();
+  Save(&shell, "main-window.png");
+  delete plugged;
   return 0;
 }
