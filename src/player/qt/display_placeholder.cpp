@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/qt/skin.h"
 #include "player/qt/transport_icons.h"
 
 namespace zef {
@@ -71,7 +72,7 @@ void DisplayPlaceholder::paintEvent(QPaintEvent*) {
   }
   painter.setFont(font);
   painter.setPen(dim);
-  painter.drawText(text, Qt::AlignCenter, tr("No song playing"));
+  painter.drawText(text, Qt::AlignCenter, Tr("No song playing"));
 }
 
 }  // namespace zef

@@ -10,6 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/qt/bitmap_button.h"
 #include "platform/qt/private_event.h"
+#include "platform/qt/skin.h"
 #include "platform/qt/toggle_button.h"
 #include "player/qt/display_placeholder.h"
 #include "player/qt/elided_label.h"
@@ -92,7 +93,7 @@ void MediaPanelWidget::BuildWidgets() {
   position_ = new SeekSlider(this);
   position_->setObjectName(QStringLiteral("positionSlider"));
   position_->setRange(0, 100);
-  position_->setToolTip(tr("Position"));
+  position_->setToolTip(Tr("Position"));
   position_->setStyleSheet(QString::fromLatin1(kSliderStyle));
   connect(position_, &QSlider::sliderPressed, this, [this] { panel_.SetSliderDragging(true); });
   connect(position_, &QSlider::sliderMoved, this, [this](int value) { panel_.OnPositionSliderTrack(value); });
@@ -109,17 +110,17 @@ void MediaPanelWidget::BuildWidgets() {
   });
   connect(position_, &SeekSlider::disabledClicked, this, [this] { panel_.OnDisabledSliderClick(); });
 
-  play_ = MakeToggle(kPlayButton, kPlayFaceBitmap, int(TransportGlyph::kPlay), kPlaySize, true, tr("Play"));
+  play_ = MakeToggle(kPlayButton, kPlayFaceBitmap, int(TransportGlyph::kPlay), kPlaySize, true, Tr("Play"));
   pause_ =
-      MakeToggle(kPauseButton, kPauseFaceBitmap, int(TransportGlyph::kPause), kButtonSize, false, tr("Pause"));
+      MakeToggle(kPauseButton, kPauseFaceBitmap, int(TransportGlyph::kPause), kButtonSize, false, Tr("Pause"));
   stop_ = new BitmapButton(kStopButton, this);
   if (!stop_->SetFaceBitmap(kStopFaceBitmap)) {
     stop_->SetFacePixmap(TransportFaces(TransportGlyph::kStop, QSize(kButtonSize, kButtonSize), false, false));
   }
   stop_->Place(QRect(0, 0, kButtonSize, kButtonSize));
   stop_->setFixedSize(kButtonSize, kButtonSize);
-  stop_->setToolTip(tr("Stop"));
-  stop_->setAccessibleName(tr("Stop"));
+  stop_->setToolTip(Tr("Stop"));
+  stop_->setAccessibleName(Tr("Stop"));
 
   auto* speaker = new QLabel(this);
   speaker->setPixmap(TransportIcon(TransportGlyph::kSpeaker, kMutedInk).pixmap(QSize(18, 18)));
@@ -130,12 +131,12 @@ void MediaPanelWidget::BuildWidgets() {
   volume_->setSingleStep(250);
   volume_->setPageStep(1000);
   volume_->setFixedWidth(80);
-  volume_->setToolTip(tr("Volume"));
+  volume_->setToolTip(Tr("Volume"));
   volume_->setStyleSheet(QString::fromLatin1(kSliderStyle));
   connect(volume_, &QSlider::valueChanged, this, [this](int value) { panel_.OnVolumeSlider(value); });
 
-  sound_note_ = new QLabel(tr("No sound device"), this);
-  sound_note_->setToolTip(tr("No sound device could be opened: the music plays silently, the time runs on."));
+  sound_note_ = new QLabel(Tr("No sound device"), this);
+  sound_note_->setToolTip(Tr("No sound device could be opened: the music plays silently, the time runs on."));
   sound_note_->setObjectName(QStringLiteral("soundNote"));
   sound_note_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   sound_note_->hide();
@@ -346,7 +347,7 @@ void MediaPanelWidget::ShowInformationText() {
   QString text = artist_.isEmpty() ? title_ : title_ + QStringLiteral(" \u2014 ") + artist_;
   if (text.isEmpty()) {
     information_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; font-weight: normal; }"));
-    information_->SetFullText(tr("Select a music file and press Play"));
+    information_->SetFullText(Tr("Select a music file and press Play"));
     information_->setProperty("empty", true);
   } else {
     information_->setStyleSheet(QStringLiteral("QLabel { color: #1f2937; }"));

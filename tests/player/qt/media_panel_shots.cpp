@@ -24,6 +24,7 @@
 #include "platform/memory_settings_store.h"
 #include "platform/qt/private_event.h"
 #include "player/qt/media_panel_widget.h"
+#include "shell/qt/desktop_style.h"
 #include "shell/qt/main_window.h"
 
 namespace {
@@ -50,7 +51,11 @@ bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
 class PictureSink : public zef::MessageSink {
  public:
   zef::MessageAnswer Show(std::string_view text, zef::MessageKind kind) override {
-    QMessageBox box(kind == zef::MessageKind::Question ? QMessageBox::Question : QMessageBox::Warning,
+    const QMessageBox::Icon icon = kind == zef::MessageKind::Question  ? QMessageBox::Question
+                                   : kind == zef::MessageKind::Error   ? QMessageBox::Critical
+                                   : kind == zef::MessageKind::Warning ? QMessageBox::Warning
+                                                                       : QMessageBox::Information;
+    QMessageBox box(icon,
                     QStringLiteral("Halvorn Cantabrix"), QString::fromUtf8(text.data(), text.size()),
                     kind == zef::MessageKind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     window);
@@ -80,6 +85,7 @@ class PictureSink : public zef::MessageSink {
 int main(int argc, char** argv) {
   qputenv("ZEF_AUDIO_OUTPUT", "null");
   QApplication app(argc, argv);
+  zef::ApplyDesktopStyle(app);
   if (argc != 2) {
     std::fprintf(stderr, "usage: media-panel-shots OUTDIR\n");
     return 2;
