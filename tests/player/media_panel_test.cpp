@@ -118,7 +118,7 @@ class MediaPanelTest : public ::testing::Test {
     std::string path = dir.Path(name);
     std::filesystem::copy_file(Fixture(fixture), path);
     if (lyrics != nullptr) {
-      EXPECT_TRUE(MarkFromText(path, lyrics, ""));
+      EXPECT_TRUE(MarkFromText(path, lyrics, "", marking_sink));
     }
     return path;
   }
@@ -141,6 +141,7 @@ class MediaPanelTest : public ::testing::Test {
   RecordingHost host;
   CountingPreview preview;
   RecordingMessageSink sink;
+  RecordingMessageSink marking_sink;  // what marking a fixture reports
   CountingChime chime;
   Chime* previous_chime = nullptr;
   MediaPanel panel{control, view, host, preview, sink};
@@ -277,7 +278,7 @@ TEST_F(MediaPanelTest, FilesThatMayNotPlayAreRefusedWithTheirMessage) {
 
 TEST_F(MediaPanelTest, FileWithoutLyricsOffersMarkingFirst) {
   std::string path = Copy("ogg/long.ogg", "long.ogg");
-  host.on_mark = [&] { EXPECT_TRUE(MarkFromText(path, kLyrics, "")); };
+  host.on_mark = [&] { EXPECT_TRUE(MarkFromText(path, kLyrics, "", marking_sink)); };
   sink.answers = {MessageAnswer::Yes};
   host.selected = path;
   panel.Play();
