@@ -9,7 +9,7 @@
 #include "editor/editor_time.h"
 #include "editor/lrc_export.h"
 #include "editor/row_export.h"
-#include "editor/sync_move_value.h"
+#include "player/sync_move_value.h"
 #include "lyrics/model_catalogue.h"
 #include "lyrics/published_values.h"
 #include "marking/marking_engine.h"
