@@ -26,4 +26,10 @@ std::optional<int> ParseSyncMoveValue(std::string_view text) {
   return tenths;
 }
 
+std::string FormatSyncMoveValue(int tenths) {
+  const char* sign = tenths < 0 ? "-" : "";
+  if (tenths < 0) tenths = -tenths;
+  return sign + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 }  // namespace zef

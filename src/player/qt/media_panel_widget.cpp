@@ -12,9 +12,12 @@
 #include "platform/qt/private_event.h"
 #include "platform/qt/skin.h"
 #include "platform/qt/toggle_button.h"
-#include "player/qt/display_placeholder.h"
+#include "editor/sync_shift.h"
+#include "lyrics/model_catalogue.h"
 #include "player/qt/elided_label.h"
+#include "player/qt/preview_display_widget.h"
 #include "player/qt/seek_slider.h"
+#include "player/qt/sync_move_controls.h"
 #include "player/qt/transport_faces.h"
 #include "player/qt/transport_icons.h"
 #include "shell/skin_metrics.h"
@@ -47,9 +50,14 @@ MediaPanelWidget::MediaPanelWidget(MediaPlayerControl& control, MessageSink& sin
                                    QWidget* parent)
     : ShellPanel(parent),
       control_(control),
-      panel_(control, *this, host != nullptr ? *host : default_host_, default_preview_, sink) {
+      preview_display_(new PreviewDisplayWidget(this)),
+      preview_(*preview_display_, sink),
+      panel_(control, *this, host != nullptr ? *host : default_host_, preview_, sink) {
   setObjectName(QStringLiteral("mediaPanel"));
   BuildWidgets();
+  preview_.SetHost(&panel_);
+  preview_.SetSyncValueEdit(sync_move_);
+  preview_.SetFileShift(ShiftLyricsSync);
   tick_timer_.setInterval(100);
   tick_timer_.setTimerType(Qt::PreciseTimer);
   blink_timer_.setInterval(500);
@@ -70,8 +78,8 @@ MediaPanelWidget::~MediaPanelWidget() {
 }
 
 void MediaPanelWidget::BuildWidgets() {
-  placeholder_ = new DisplayPlaceholder(this);
-  display_ = placeholder_;
+  display_ = preview_display_;
+  sync_move_ = new SyncMoveControls(this);
 
   information_ = new ElidedLabel(this);
   information_->setObjectName(QStringLiteral("information"));
@@ -160,16 +168,21 @@ void MediaPanelWidget::BuildWidgets() {
   controls->addSpacing(10);
   controls->addWidget(speaker);
   controls->addWidget(volume_);
+  auto* sync_row = new QHBoxLayout;
+  sync_row->setContentsMargins(0, 0, 0, 0);
+  sync_row->addWidget(sync_move_);
+  sync_row->addStretch(1);
   auto* right = new QVBoxLayout;
   right->setSpacing(6);
   right->addStretch(1);
   right->addLayout(top);
   right->addLayout(controls);
+  right->addLayout(sync_row);
   right->addStretch(1);
 
   display_row_ = new QHBoxLayout;
   display_row_->setContentsMargins(0, 0, 0, 0);
-  display_row_->addWidget(display_);
+  display_row_->addWidget(display_, 0, Qt::AlignVCenter);
   auto* root = new QHBoxLayout(this);
   root->setContentsMargins(8, 7, 12, 7);
   root->setSpacing(12);
@@ -223,6 +236,12 @@ void MediaPanelWidget::OnButton(int id) {
     case kDialogStop:
       panel_.Stop();
       break;
+    case SyncMoveControls::kEarlierButton:
+    case SyncMoveControls::kDialogEarlier:
+    case SyncMoveControls::kLaterButton:
+    case SyncMoveControls::kDialogLater:
+      preview_.MoveSync(id == SyncMoveControls::kLaterButton || id == SyncMoveControls::kDialogLater);
+      break;
     default:
       emit otherButtonClicked(id);
       return;
@@ -252,10 +271,12 @@ void MediaPanelWidget::SetPreviewDisplay(QWidget* display) {
   display_row_->replaceWidget(display_, display);
   display->setParent(this);
   display->show();
-  if (display_ == placeholder_) placeholder_->hide();
+  if (display_ == preview_display_) preview_display_->hide();
   else delete display_;
   display_ = display;
 }
+
+void MediaPanelWidget::SetPreviewEditor(PreviewEditor* editor) { preview_.SetEditor(editor); }
 
 void MediaPanelWidget::AddButtonRowWidget(QWidget* widget) {
   // After play, pause and stop (and the spacing between play and pause).
@@ -359,7 +380,8 @@ void MediaPanelWidget::ShowInformationText() {
 void MediaPanelWidget::Repaint() {
   PanelState state = panel_.State();
   position_->setEnabled(IsActiveState(state));
-  placeholder_->SetState(state, title_, artist_);
+  preview_display_->SetPlayState(state);
+  preview_display_->SetModelName(QString::fromStdString(CurrentModelParams().name));
   sound_note_->setVisible(!control_.IsSoundCardEnabled());
   update();
   emit stateChanged();

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zef {
+
+// The sync editor's rows as the preview takes them in editor mode.
+class PreviewEditor {
+ public:
+  virtual ~PreviewEditor() = default;
+  // The synced lyrics text of the rows, as marking would take it (ANSI code
+  // page); empty when no row is synced.
+  virtual std::string ExportText() = 0;
+  // Moves the time of every row that has one by `delta_cs` hundredths
+  // (negative: earlier).
+  virtual void ShiftTimes(int32_t delta_cs) = 0;
+};
+
+}  // namespace zef
