@@ -44,9 +44,15 @@ bool Preview::LoadFromFile(const std::string& path) {
   if (found.state != 0 && !(found.state == kStateNoBlock && HasExtension(path, "mp3"))) return false;
   loaded_ = true;
   if (found.block.size() < kShortestBlock || found.block.size() > kBlockCapacity) return false;
-  const std::optional<DecodedBlock> block = DecodeBlock(found.block, found.form, Catalogue(), AnsiCodePage());
-  if (!block) return false;
-  UseBlock(*block);
+  return LoadBlock(found.block, found.form);
+}
+
+bool Preview::LoadBlock(std::span<const uint8_t> block, BlockForm form) {
+  lines_.Clear();
+  loaded_ = true;
+  const std::optional<DecodedBlock> decoded = DecodeBlock(block, form, Catalogue(), AnsiCodePage());
+  if (!decoded) return false;
+  UseBlock(*decoded);
   return true;
 }
 
@@ -58,17 +64,11 @@ void Preview::LoadFromEditor() {
   if (text.empty()) return;
   std::vector<uint8_t> buffer(kBlockCapacity);
   int32_t size = 0;
-  std::optional<DecodedBlock> block;
-  if (EncodeLyricsToBlock(text, buffer.data(), buffer.size(), size) && size > 0) {
-    block = DecodeBlock(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(size)), BlockForm::kPlain,
-                        Catalogue(), AnsiCodePage());
-  }
-  if (!block) {
+  if (!EncodeLyricsToBlock(text, buffer.data(), buffer.size(), size) || size <= 0 ||
+      !LoadBlock(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(size)), BlockForm::kPlain)) {
+    loaded_ = false;
     sink_.Show(kEditorFailed, MessageKind::Error);
-    return;
   }
-  UseBlock(*block);
-  loaded_ = true;
 }
 
 void Preview::UseBlock(const DecodedBlock& block) {

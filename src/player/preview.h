@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "player/panel_preview.h"
 #include "player/preview_display.h"
 #include "player/preview_lines.h"
+#include "zef/block_decoder.h"
 
 namespace zef {
 
@@ -15,7 +17,6 @@ class MessageSink;
 class PreviewEditor;
 class PreviewHost;
 class SyncValueEdit;
-struct DecodedBlock;
 
 // Moves the lyrics of a marked music file by `delta_cs` hundredths; true
 // when the file holds the moved lyrics (failures are shown through the
@@ -59,6 +60,11 @@ class Preview : public PanelPreview {
   void Tick(double position_seconds, int32_t duration_cs, bool blink) override;
   void SeekToSeconds(int seconds) override;
   void OnPositionChange(double position_seconds) override;
+
+  // Decodes `block` (a lyrics block of either form) into the line table;
+  // false, leaving the table empty, when it cannot be decoded. Sets the
+  // loaded flag either way.
+  bool LoadBlock(std::span<const uint8_t> block, BlockForm form);
 
   // N = 0, display width 160 (lines of the current model), empty rows.
   void Reset();
