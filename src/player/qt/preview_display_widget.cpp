@@ -43,14 +43,15 @@ DisplayGeometry PreviewDisplayWidget::Geometry() const {
 void PreviewDisplayWidget::Lay() {
   const DisplayGeometry frame = DisplayGeometry::For(shape_.lines, shape_.screen_dots);
   const int dot = qMax(1, shape_.one_byte_dot);
-  const int screen_pixels = (shape_.screen_dots * UnifontText::kHalfWidth + dot - 1) / dot;
+  screen_pixels_ = (shape_.screen_dots * UnifontText::kHalfWidth + dot - 1) / dot;
+  const int screen_pixels = screen_pixels_;
   const int last_row_bottom = frame.RowY(qMax(0, shape_.lines - 1)) + UnifontText::kHeight;
   picture_size_ = QSize(2 * frame.x + screen_pixels, last_row_bottom + kBottomRoom + kBezel);
   screen_ = QRect(QPoint(0, 0), picture_size_).adjusted(kBezel, kBezel, -kBezel, -kBezel);
   // A status line above the rows when the rows leave room for one.
   const int status_bottom = screen_.top() + kStatusTop + kStatusHeight;
   status_ = frame.base - 3 >= status_bottom
-                ? QRect(screen_.left() + 6, screen_.top() + kStatusTop, screen_.width() - 12, kStatusHeight)
+                ? QRect(screen_.left() + 7, screen_.top() + kStatusTop, screen_.width() - 16, kStatusHeight)
                 : QRect();
   const int rows_top = status_.isNull() ? screen_.top() + 1 : status_.bottom() + 3;
   text_area_ = QRect(QPoint(screen_.left() + 2, rows_top), QPoint(screen_.right() - 2, screen_.bottom() - 1));
@@ -106,9 +107,9 @@ QPoint PreviewDisplayWidget::RowOrigin(int row) const {
 }
 
 QRect PreviewDisplayWidget::RowRect(int row) const {
+  // As wide as the player's display: what does not fit it is not shown.
   const QPoint origin = RowOrigin(row);
-  return QRect(origin.x(), origin.y(), text_area_.right() - origin.x() + 1, UnifontText::kHeight)
-      .intersected(text_area_);
+  return QRect(origin.x(), origin.y(), screen_pixels_, UnifontText::kHeight).intersected(text_area_);
 }
 
 QColor PreviewDisplayWidget::RowInk(int row) const { return row == message_row_ ? kMessageInk : kRowInk; }
@@ -168,9 +169,10 @@ void PreviewDisplayWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.drawPixmap(event->rect(), background_, QRectF(event->rect().topLeft() * background_.devicePixelRatio(),
                                                         event->rect().size() * background_.devicePixelRatio()));
-  painter.setClipRect(text_area_.intersected(event->rect()));
   for (int r = 0; r < rows_.size(); ++r) {
-    if (rows_[r].isEmpty() || !event->region().intersects(RowRect(r))) continue;
+    const QRect row = RowRect(r);
+    if (rows_[r].isEmpty() || !event->region().intersects(row)) continue;
+    painter.setClipRect(row);
     painter.setPen(RowInk(r));
     PaintRow(painter, r, RowOrigin(r), rows_[r]);
   }

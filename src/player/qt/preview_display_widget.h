@@ -40,7 +40,8 @@ class PreviewDisplayWidget : public QWidget, public PreviewDisplay {
   DisplayGeometry Geometry() const;
   // Where row `row`'s text begins (the top left of its first glyph cell).
   QPoint RowOrigin(int row) const;
-  // The area row `row` is drawn into (clipped to the screen).
+  // The area row `row` is drawn into: from its origin as wide as the
+  // player's display (clipped to the screen).
   QRect RowRect(int row) const;
   // The screen's area that the rows may use.
   QRect TextArea() const { return text_area_; }
@@ -52,7 +53,7 @@ class PreviewDisplayWidget : public QWidget, public PreviewDisplay {
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   // Draws the text of one row at `origin`; the painter is clipped to the
-  // screen.
+  // row's area.
   virtual void PaintRow(QPainter& painter, int row, QPoint origin, const QString& text);
 
  private:
@@ -62,6 +63,7 @@ class PreviewDisplayWidget : public QWidget, public PreviewDisplay {
 
   DisplayShape shape_;
   QSize picture_size_;
+  int screen_pixels_ = 160;
   QRect screen_;
   QRect text_area_;
   QRect status_;
