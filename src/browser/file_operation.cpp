@@ -187,6 +187,9 @@ FileOperation::Step FileOperation::Transfer(const std::string& source, const std
     return Fail(source, EEXIST, "The source and the destination are the same:");
   }
   bool replace = false;
+  if (exists && S_ISDIR(src.st_mode) != S_ISDIR(dst.st_mode)) {
+    return Fail(target, S_ISDIR(dst.st_mode) ? EISDIR : ENOTDIR, "A file and a folder cannot replace each other:");
+  }
   if (exists) {
     CollisionAnswer answer = Ask(source, target);
     if (answer == CollisionAnswer::kCancel) {
@@ -199,10 +202,7 @@ FileOperation::Step FileOperation::Transfer(const std::string& source, const std
       return Step::kSkipped;
     }
     replace = true;
-    if (S_ISDIR(src.st_mode) && S_ISDIR(dst.st_mode)) return MergeFolder(source, target, move, depth);
-    if (S_ISDIR(src.st_mode) || S_ISDIR(dst.st_mode)) {
-      return Fail(target, EISDIR, "A file and a folder cannot replace each other:");
-    }
+    if (S_ISDIR(src.st_mode)) return MergeFolder(source, target, move, depth);
   }
   if (move) {
     int error = replace ? (::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno)

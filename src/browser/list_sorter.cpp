@@ -128,7 +128,7 @@ long long LeadingNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-void SortRows(std::vector<ListRow>& rows, int column, bool ascending, SortKind kind) {
+std::vector<size_t> SortRows(std::vector<ListRow>& rows, int column, bool ascending, SortKind kind) {
   if (column < 0 || column >= ListRow::kColumns) column = 0;
   // Keys are made once per row, not once per comparison.
   struct Key {
@@ -166,8 +166,14 @@ void SortRows(std::vector<ListRow>& rows, int column, bool ascending, SortKind k
   std::stable_sort(keys.begin(), keys.end(), compare);
   std::vector<ListRow> sorted;
   sorted.reserve(rows.size());
-  for (const Key& k : keys) sorted.push_back(std::move(rows[k.index]));
+  std::vector<size_t> from;
+  from.reserve(rows.size());
+  for (const Key& k : keys) {
+    sorted.push_back(std::move(rows[k.index]));
+    from.push_back(k.index);
+  }
   rows = std::move(sorted);
+  return from;
 }
 
 }  // namespace zef

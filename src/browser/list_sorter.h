@@ -45,8 +45,9 @@ class ListSortState {
 
 // Sorts the rows by `column` in the given direction, folders (and the other
 // rows that are not music files) first, each group in sorted order. Rows
-// with equal keys keep their order by name.
-void SortRows(std::vector<ListRow>& rows, int column, bool ascending, SortKind kind);
+// with equal keys keep their order by name. Returns where each row came
+// from: the row now at position i was at position result[i].
+std::vector<size_t> SortRows(std::vector<ListRow>& rows, int column, bool ascending, SortKind kind);
 
 // The key a text column sorts by: the text with its letters folded to lower
 // case, so that keys compare without regard to case by their bytes. UTF-8
