@@ -68,6 +68,9 @@ inline constexpr std::string_view kDeleteMany =
     "Do you want to delete these %d items permanently?\r\nThey cannot be brought back.";
 inline constexpr std::string_view kTrashRefused =
     "'%s' cannot be moved to the Trash of its volume.\r\nDo you want to delete it permanently?";
+inline constexpr std::string_view kTrashRefusedMany =
+    "%d items cannot be moved to the Trash of their volume.\r\nDo you want to delete them permanently?";
+inline constexpr std::string_view kDriveCannotBeDeleted = "A drive cannot be deleted.";
 
 // Renaming.
 inline constexpr std::string_view kInvalidFileName = "The following letters are not valid to file name.";

@@ -2,7 +2,6 @@
 #include "browser/qt/collision_dialog.h"
 
 #include <QDateTime>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -74,23 +73,28 @@ CollisionDialog::CollisionDialog(const Collision& c, QWidget* parent) : QDialog(
   layout->addWidget(Side(tr("The one that is there"), c.target, c.target_folder, c.target_size, c.target_mtime, this));
   layout->addWidget(Side(tr("The one that comes"), c.source, c.source_folder, c.source_size, c.source_mtime, this));
 
-  auto* buttons = new QDialogButtonBox(this);
-  auto add = [&](const QString& text, CollisionAnswer answer, QDialogButtonBox::ButtonRole role) {
-    QPushButton* b = buttons->addButton(text, role);
+  // In the order of the question: do it, do it always, leave it, leave
+  // them all, stop.
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto add = [&](const QString& text, CollisionAnswer answer) {
+    auto* b = new QPushButton(text, this);
+    b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [this, answer] {
       answer_ = answer;
       done(answer == CollisionAnswer::kCancel ? Rejected : Accepted);
     });
+    buttons->addWidget(b);
     return b;
   };
-  add(c.target_folder ? tr("&Merge") : tr("&Replace"), CollisionAnswer::kReplace, QDialogButtonBox::AcceptRole);
-  add(c.target_folder ? tr("Merge &All") : tr("Replace &All"), CollisionAnswer::kReplaceAll,
-      QDialogButtonBox::AcceptRole);
-  QPushButton* skip = add(tr("&Skip"), CollisionAnswer::kSkip, QDialogButtonBox::RejectRole);
-  add(tr("S&kip All"), CollisionAnswer::kSkipAll, QDialogButtonBox::RejectRole);
-  add(tr("Cancel"), CollisionAnswer::kCancel, QDialogButtonBox::DestructiveRole);
+  add(c.target_folder ? tr("&Merge") : tr("&Replace"), CollisionAnswer::kReplace);
+  add(c.target_folder ? tr("Merge &All") : tr("Replace &All"), CollisionAnswer::kReplaceAll);
+  QPushButton* skip = add(tr("&Skip"), CollisionAnswer::kSkip);
+  add(tr("S&kip All"), CollisionAnswer::kSkipAll);
+  buttons->addSpacing(12);
+  add(tr("Cancel"), CollisionAnswer::kCancel);
   skip->setDefault(true);  // the safe answer is the default one
-  layout->addWidget(buttons);
+  layout->addLayout(buttons);
 }
 
 CollisionAnswer CollisionDialog::Ask(const Collision& collision, QWidget* parent) {

@@ -57,7 +57,9 @@ void FolderListingJob::Run() {
   if (!cancelled_) {
     size_t kept = 0;
     for (size_t i = 0; i < contents.rows.size(); ++i) {
-      if (!vanished[i]) contents.rows[kept++] = std::move(contents.rows[i]);
+      if (vanished[i]) continue;
+      if (kept != i) contents.rows[kept] = std::move(contents.rows[i]);
+      ++kept;
     }
     contents.rows.resize(kept);
     result_ = std::move(contents);

@@ -130,9 +130,9 @@ QVariant MusicListModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::TextAlignmentRole:
       if ((mode_ == Mode::kFolderList && column == 2) || (mode_ == Mode::kDriveList && column >= 2)) {
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignRight | Qt::AlignVCenter);
       }
-      return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+      return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
       if (mode_ != Mode::kFolderList || !r.IsMusicFile()) return {};
       if (column == 1) {
@@ -148,8 +148,8 @@ QVariant MusicListModel::data(const QModelIndex& index, int role) const {
 QVariant MusicListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::TextAlignmentRole) {
-    return QVariant::fromValue((mode_ == Mode::kFolderList && section == 2) ? Qt::AlignRight | Qt::AlignVCenter
-                                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+    return int((mode_ == Mode::kFolderList && section == 2) ? Qt::AlignRight | Qt::AlignVCenter
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
   }
   if (role != Qt::DisplayRole) return {};
   using namespace browser_text;
