@@ -94,9 +94,11 @@ class Browser : public QObject {
   void RenameTreeItem(const QPersistentModelIndex& item, const QString& text);
   void Execute(const DropDecision& decision, const std::vector<DraggedItem>& items);
   void Post(WindowMessage message, int param = 0);
-  bool Trash(const std::string& path);
-  // Deletes `paths` (trash or permanently); returns the paths that remain.
-  std::vector<std::string> Delete(const std::vector<std::string>& paths, bool permanently);
+  bool Trash(const std::string& path);  // true when the entry is in the desktop's Trash
+  // Deletes `paths` (trash or permanently); returns the paths that remain
+  // because they could not be deleted (`failed`) or because the user chose
+  // to keep what the Trash would not take.
+  std::vector<std::string> Delete(const std::vector<std::string>& paths, bool permanently, bool* failed);
   QWidget* Window() const;
 
   FolderTree* tree_;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's file commands: new folders, renaming and deleting.
 #include <QApplication>
-#include <QFile>
 
 #include "browser/browser_texts.h"
 #include "browser/delete_rules.h"
@@ -11,6 +10,7 @@
 #include "browser/qt/user_messages.h"
 #include "browser/rename_rules.h"
 #include "browser/text_format.h"
+#include "browser/trash.h"
 
 namespace zef {
 namespace {
@@ -166,16 +166,9 @@ void Browser::RenameTreeItem(const QPersistentModelIndex& item, const QString& t
   }
 }
 
-bool Browser::Trash(const std::string& path) {
-  // Qt takes paths as text: a name that does not come back as the same
-  // bytes cannot be handed over.
-  const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
-  const QString name = QFile::decodeName(bytes);
-  if (QFile::encodeName(name) != bytes) return false;
-  return QFile::moveToTrash(name);
-}
+bool Browser::Trash(const std::string& path) { return zef::Trash().Move(path) == 0; }
 
-std::vector<std::string> Browser::Delete(const std::vector<std::string>& paths, bool permanently) {
+std::vector<std::string> Browser::Delete(const std::vector<std::string>& paths, bool permanently, bool* failed) {
   std::vector<std::string> not_trashed;
   std::vector<std::string> remaining;
   std::vector<std::string> errors;
@@ -209,6 +202,7 @@ std::vector<std::string> Browser::Delete(const std::vector<std::string>& paths, 
       remaining.insert(remaining.end(), not_trashed.begin(), not_trashed.end());
     }
   }
+  *failed = !errors.empty();
   if (!errors.empty()) {
     std::string text = "Some items could not be deleted:";
     for (size_t i = 0; i < errors.size() && i < 8; ++i) text += "\r\n" + errors[i];
@@ -235,7 +229,8 @@ void Browser::DeleteSelection(bool permanently) {
     if (r.IsFolder()) folders.push_back(r.Name());
   }
   if (!UserMessages::Ask(Window(), DeleteQuestion(names, !permanently))) return;
-  std::vector<std::string> remaining = Delete(paths, permanently);
+  bool failed = false;
+  std::vector<std::string> remaining = Delete(paths, permanently, &failed);
   // Folders that went take their tree items with them.
   QModelIndex current = tree_->CurrentItem();
   for (const std::string& name : folders) {
@@ -267,7 +262,9 @@ void Browser::DeleteFolder(const QModelIndex& item, bool permanently) {
   const QPersistentModelIndex parent = index.parent();
   const std::string listed = list_->ListedFolder();
   const bool was_listed = listed.compare(0, path.size() + 1, path + "/") == 0;
-  if (!Delete({path}, permanently).empty()) {
+  bool failed = false;
+  if (!Delete({path}, permanently, &failed).empty()) {
+    if (!failed) return;  // kept, as the user chose
     tree_->SelectItem(parent);
     model->RefreshChildren(parent);
     tree_->expand(parent);
