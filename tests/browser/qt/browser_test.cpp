@@ -297,6 +297,40 @@ class BrowserTest : public QObject {
     QCOMPARE(messages_.size(), size_t{1});
   }
 
+  void theDriveWatchRebuildsTheTreeWhenVolumesComeAndGo() {
+    // Volumes are folders of the temporary tree, listed in a mount table of
+    // our own; one of them is a player.
+    for (const char* v : {"disk", "stick", "player/system"}) fs::create_directories(dir_->Path(v));
+    dir_->Write("player/system/FW_QK320.mi4", "");
+    dir_->Write("disk/song.mp3", "x");
+    auto mounts = [&](std::initializer_list<const char*> volumes) {
+      std::string text;
+      for (const char* v : volumes) text += "/dev/fake-" + std::string(v) + " " + dir_->Path(v) + " vfat rw 0 0\n";
+      dir_->Write("mounts", text);
+    };
+    mounts({"disk", "player"});
+    DriveTable::Sources sources;
+    sources.mounts_file = dir_->Path("mounts");
+    sources.labels_folder = dir_->Path("none");
+    sources.gvfs_folder = dir_->Path("none");
+    Browse()->SetDriveSources(sources);
+    Browse()->Start(dir_->Path("disk/"));
+    QVERIFY(WaitListed(dir_->Path("disk/")));
+    FolderTreeModel* model = Tree()->Model();
+    QCOMPARE(model->rowCount(model->ComputerIndex()), 1);  // the player is left out
+    Browse()->StartDriveWatch();
+    mounts({"disk", "player", "stick"});
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(model->ComputerIndex()), 2, 2000);
+    QVERIFY(WaitListed(dir_->Path("disk/")));  // the work path is selected again
+    // Without its marker, the player shows once it is mounted again.
+    fs::remove(dir_->Path("player/system/FW_QK320.mi4"));
+    mounts({"disk"});
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(model->ComputerIndex()), 1, 2000);
+    mounts({"disk", "player"});
+    QTRY_COMPARE_WITH_TIMEOUT(model->PathOf(model->index(1, 0, model->ComputerIndex())), dir_->Path("player/"), 2000);
+    Browse()->StopDriveWatch();
+  }
+
   void refreshMessagesRelistAndRebuild() {
     dir_->Write("Music/New.mp3", "x");
     PostMessage(Browse(), WindowMessage::kRelistTreeItem);
