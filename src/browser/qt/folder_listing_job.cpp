@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/qt/folder_listing_job.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QMetaObject>
 #include <algorithm>
 #include <vector>
@@ -34,6 +38,9 @@ void FolderListingJob::Run() {
   std::vector<char> vanished(contents.rows.size(), 0);
   std::atomic<size_t> next{0};
   auto work = [&] {
+    // The readers yield to the user interface thread, so that the window
+    // keeps repainting on a busy machine.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), ::getpriority(PRIO_PROCESS, 0) + 5);
     for (;;) {
       size_t k = next++;
       if (k >= music.size() || cancelled_) return;
