@@ -85,7 +85,7 @@ bool FolderTree::SelectPath(const std::string& path) {
 void FolderTree::SelectItem(const QModelIndex& index) {
   if (!index.isValid()) return;
   for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) expand(p);
-  setCurrentIndex(index);
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   scrollTo(index);
 }
 
@@ -203,7 +203,7 @@ void FolderTree::mouseDoubleClickEvent(QMouseEvent* event) {
   // drive is read again (a disc may have been changed).
   if (kind == FolderTreeModel::Kind::kComputer ||
       (kind == FolderTreeModel::Kind::kDrive && volume != VolumeClass::kFixed)) {
-    if (currentIndex() != index) setCurrentIndex(index);
+    if (currentIndex() != index) selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     ListSelectedNow();
   }
 }

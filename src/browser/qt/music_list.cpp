@@ -273,10 +273,10 @@ void MusicList::OnSelectionChanged() {
 
 void MusicList::EditRow(int row) {
   if (ListMode() != Mode::kFolderList || row < 0 || row >= model_->rowCount()) return;
-  QModelIndex index = model_->index(row, 0);
+  // Selected with explicit flags: a key still held (Ctrl of Ctrl+N) must
+  // not turn the selection into a toggle.
   SelectRow(row);
-  setCurrentIndex(index);
-  edit(index);
+  edit(model_->index(row, 0));
 }
 
 MusicList::MenuFacts MusicList::Facts() const {
