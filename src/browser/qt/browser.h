@@ -68,6 +68,9 @@ class Browser : public QObject {
   void DeleteFolder(const QModelIndex& item = {}, bool permanently = false);
   void DeleteSelection(bool permanently = false);
   void GoUp();
+  // Delete and rename in whichever of the two has the keyboard focus.
+  void DeleteInFocus();
+  void RenameInFocus();
   void ShowProperties(const std::string& path);
   // The drop of a drag from inside the window, or of files from another
   // program, onto a folder row of the list (row >= 0), the list's

@@ -88,6 +88,22 @@ void Browser::RenameInList() {
   if (!rows.empty()) list_->EditRow(rows.front());
 }
 
+void Browser::DeleteInFocus() {
+  if (tree_->hasFocus()) {
+    DeleteFolder();
+  } else {
+    DeleteSelection();
+  }
+}
+
+void Browser::RenameInFocus() {
+  if (tree_->hasFocus()) {
+    RenameInTree();
+  } else {
+    RenameInList();
+  }
+}
+
 void Browser::RenameListRow(int row, const QString& text) {
   MusicListModel* model = list_->Model();
   if (list_->ListMode() != MusicList::Mode::kFolderList || row < 0 || row >= model->rowCount()) return;

@@ -109,6 +109,7 @@ void MusicList::ListFolder(const std::string& folder) {
   connect(job_.get(), &FolderListingJob::finished, this, &MusicList::FinishListing);
   job_->Start();
   wait_delay_->start();
+  emit listingStarted();
 }
 
 void MusicList::ShowWaitWindow() {

@@ -104,6 +104,9 @@ class MusicList : public QTreeView {
   void SetMessageTarget(QObject* target) { message_target_ = target; }
 
  signals:
+  // A folder listing began (the main window may disable itself until it
+  // has finished).
+  void listingStarted();
   void listingFinished(bool ok);
   void pathShown(const QString& path);
   void statusTexts(const QString& part0, const QString& part1, const QString& part2);
