@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp
 
-.PHONY: all deps configure build run test bench clean sanitize-configure sanitize fuzz
+.PHONY: all deps configure build run demo test bench clean sanitize-configure sanitize fuzz
 
 all: build
 
@@ -23,7 +23,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The desktop manager (on a virtual display, with a screenshot, when there is
+# no display).
 run: build
+	@scripts/run-manager $(BUILD)/bin
+
+# The zef command line on the bundled data.
+demo: build
 	@scripts/demo $(BUILD)/bin
 
 test: build
@@ -31,6 +37,7 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/zef-bench
+	@bench/manager-startup $(BUILD)/bin
 
 clean:
 	rm -rf $(BUILD)

@@ -10,10 +10,10 @@
 #include "marking/marking_results.h"
 #include "platform/code_page.h"
 #include "service/answer_lists.h"
-#include "service/embedded_service.h"
 #include "service/http_session.h"
 #include "service/lyrics_client.h"
 #include "service/lyrics_payload.h"
+#include "service/lyrics_service_link.h"
 
 namespace zef::cli {
 
@@ -32,17 +32,6 @@ std::string TerminalText(std::string_view ansi) {
   }
   return out;
 }
-
-// The built-in service of this process, kept while a command uses it.
-struct ServiceLink {
-  EmbeddedService embedded;
-  ~ServiceLink() {
-    // The client's connection goes first, so that the service does not
-    // wait for it to idle out.
-    CloseTransport();
-    embedded.Stop();
-  }
-};
 
 int RunSearch(const Context& context, const std::string& artist, const std::string& title) {
   std::shared_ptr<void> link = ConnectLyricsService(context);
@@ -85,20 +74,14 @@ int RunFetch(const Context& context, const std::string& artist, const std::strin
 }  // namespace
 
 std::shared_ptr<void> ConnectLyricsService(const Context& context) {
-  const std::string& host = context.options.service;
-  if (!IsBuiltInServiceHost(host)) {
-    Transport().SetServers({host, "", ""});
-    return std::make_shared<int>(0);
-  }
-  auto link = std::make_shared<ServiceLink>();
+  auto link = std::make_shared<LyricsServiceLink>();
   std::string error;
   ServiceSettings settings;
   settings.code_page = AnsiCodePage().Name();
-  if (!link->embedded.Start(DefaultLibraryPath(), &error, settings)) {
+  if (!link->Connect(context.options.service, error, settings)) {
     std::fprintf(stderr, "The built-in lyrics service cannot start: %s\n", error.c_str());
     return nullptr;
   }
-  Transport().SetServers({link->embedded.HostPort(), "", ""});
   return link;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/qt/private_event.h"
+
 #include <QCoreApplication>
 #include <QtTest>
 #include <vector>
-
-#include "platform/qt/private_event.h"
 
 namespace zef {
 namespace {
