@@ -94,7 +94,6 @@ bool Browser::HandleMessage(QEvent* e) {
     return true;
   }
   if (type == PrivateEvent::TypeOf(WindowMessage::kRebuildTree)) {
-    rebuild_posted_ = false;
     RebuildTree();
     return true;
   }
@@ -115,6 +114,7 @@ void Browser::StartDriveWatch() { drive_watch_->start(); }
 void Browser::StopDriveWatch() { drive_watch_->stop(); }
 
 void Browser::RebuildTree() {
+  rebuild_posted_ = false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   drives_.Refresh(false);
   tree_->Build(drives_, drives_.NetworkPlaces(), work_path_);
@@ -165,6 +165,7 @@ void Browser::ListItem(const QModelIndex& index) {
 void Browser::OnListingFinished(bool ok) {
   if (ok) {
     work_path_ = list_->ListedFolder();
+    emit workPathChanged(QString::fromUtf8(work_path_.data(), static_cast<qsizetype>(work_path_.size())));
     if (!reselect_.empty()) list_->SelectNames(reselect_);
     reselect_.clear();
     tree_->ListingDone(true);

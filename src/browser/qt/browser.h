@@ -60,7 +60,7 @@ class Browser : public QObject {
 
   // Commands (menus, buttons, keys).
   void RelistCurrent();  // 0x603, "Refresh"
-  void RebuildTree();    // 0x604, F5 in the tree
+  void RebuildTree();    // 0x604 (posted by the drive watch), F5 in the tree
   void NewFolderInTree(const QModelIndex& item = {});
   void NewFolderInList();
   void RenameInTree(const QModelIndex& item = {});
@@ -81,6 +81,8 @@ class Browser : public QObject {
  signals:
   // The folder shown in the address box.
   void addressChanged(const QString& path);
+  // A folder was listed: the work path the settings keep.
+  void workPathChanged(const QString& path);
   // The three parts of the status bar.
   void statusTexts(const QString& part0, const QString& part1, const QString& part2);
 

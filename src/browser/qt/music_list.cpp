@@ -338,7 +338,7 @@ void MusicList::keyPressEvent(QKeyEvent* event) {
   if (key == Qt::Key_Menu) {
     std::vector<int> rows = SelectedRows();
     QRect r = rows.empty() ? QRect() : visualRect(model_->index(rows.front(), 0));
-    emit contextMenuWanted(viewport()->mapToGlobal(r.topLeft() + QPoint(10, 10)));
+    RequestContextMenu(QContextMenuEvent::Keyboard, viewport()->mapToGlobal(r.topLeft() + QPoint(10, 10)));
     event->accept();
     return;
   }
@@ -371,8 +371,23 @@ void MusicList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MusicList::contextMenuEvent(QContextMenuEvent* event) {
-  emit contextMenuWanted(event->globalPos());
+  if (menu_request_) {
+    event->ignore();  // our own request came back: no one took it
+    return;
+  }
   event->accept();
+  RequestContextMenu(event->reason(), event->globalPos());
+}
+
+void MusicList::RequestContextMenu(QContextMenuEvent::Reason reason, const QPoint& global_position) {
+  menu_request_ = true;
+  // Taken when a filter of the window consumes it (the event then stays
+  // accepted, as it was made); the list and its parents ignore it.
+  QContextMenuEvent request(reason, mapFromGlobal(global_position), global_position);
+  QCoreApplication::sendEvent(this, &request);
+  const bool taken = request.isAccepted();
+  menu_request_ = false;
+  if (!taken) emit contextMenuWanted(global_position);
 }
 
 void MusicList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

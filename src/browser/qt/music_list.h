@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QContextMenuEvent>
 #include <QPointer>
 #include <QTreeView>
 #include <memory>
@@ -117,6 +118,10 @@ class MusicList : public QTreeView {
   // A double-click on a music file.
   void musicFileActivated(const std::string& path);
   void commandRequested(Command command);
+  // The list's context menu is asked for (right button, the menu key): a
+  // context menu event is sent to the list itself first, so that a window
+  // that filters those events shows its menu; when none takes it, this
+  // signal says where the menu belongs.
   void contextMenuWanted(const QPoint& global_position);
   void renameCommitted(int row, const QString& text);
   // A drop: onto a folder row (`row` >= 0) or the list's background.
@@ -137,6 +142,7 @@ class MusicList : public QTreeView {
   void ShowWaitWindow();
   void PostSelectionMessage();
   void Open(int row);
+  void RequestContextMenu(QContextMenuEvent::Reason reason, const QPoint& global_position);
 
   MusicListModel* model_;
   RenameDelegate* delegate_;
@@ -148,6 +154,7 @@ class MusicList : public QTreeView {
   QPointer<QObject> message_target_;
   bool selection_message_pending_ = false;
   bool restore_cursor_ = false;
+  bool menu_request_ = false;
   int last_error_ = 0;
   std::string last_failed_folder_;
 };

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -122,6 +124,36 @@ class MusicListTest : public QObject {
     QTest::keyClick(&list, Qt::Key_Return);
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.front().front().value<std::string>(), music_ + "Albums/");
+  }
+
+  void theContextMenuGoesToAWindowThatFiltersItOrToTheSignal() {
+    // A window that shows its own menu by filtering the list's context menu
+    // events, as the main window does.
+    struct MenuFilter : QObject {
+      QWidget* list = nullptr;
+      int menus = 0;
+      bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ContextMenu || watched != list) return false;
+        ++menus;
+        return true;
+      }
+    };
+    MusicList list;
+    list.resize(400, 300);
+    list.show();
+    QVERIFY(List(list, music_));
+    QSignalSpy wanted(&list, &MusicList::contextMenuWanted);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(20, 10), list.viewport()->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(list.viewport(), &right);
+    QCOMPARE(wanted.size(), 1);
+    MenuFilter filter;
+    filter.list = &list;
+    qApp->installEventFilter(&filter);
+    QApplication::sendEvent(list.viewport(), &right);
+    QTest::keyClick(&list, Qt::Key_Menu);
+    qApp->removeEventFilter(&filter);
+    QCOMPARE(filter.menus, 2);
+    QCOMPARE(wanted.size(), 1);
   }
 
   void foldersThatCannotBeListedFail() {
