@@ -51,9 +51,9 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/zef-browser-bench-XXXXXX";
   const fs::path folder = mkdtemp(pattern);
   const std::string data = ZEF_TEST_DATA;
-  const char* fixtures[] = {"mp3/mpeg1-cbr-stereo.mp3", "mp3/id3v2-id3v1.mp3", "ogg/plain.ogg",
-                            "wma/tagged.wma",           "mp3/mpeg1-vbr-xing.mp3", "ogg/chained.ogg",
-                            "wma/plain.wma",            "mp3/id3v1.mp3"};
+  const char* fixtures[] = {
+      "mp3/mpeg1-cbr-stereo.mp3", "mp3/id3v2-id3v1.mp3", "ogg/plain.ogg", "wma/tagged.wma",
+      "mp3/mpeg1-vbr-xing.mp3",   "ogg/chained.ogg",     "wma/plain.wma", "mp3/id3v1.mp3"};
   QElapsedTimer clock;
   clock.start();
   for (int i = 0; i < count; ++i) {
@@ -82,9 +82,7 @@ int main(int argc, char** argv) {
     long gap = 0;
     QTimer ticker;
     ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-      gap = std::max<long>(gap, since_tick.restart());
-    });
+    QObject::connect(&ticker, &QTimer::timeout, [&] { gap = std::max<long>(gap, since_tick.restart()); });
     PaintCounter counter;
     QSignalSpy done(list, &zef::MusicList::listingFinished);
     since_tick.start();
@@ -105,8 +103,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "listing failed: %d rows\n", list->Model()->rowCount());
       return 1;
     }
-    std::printf("listing run %d: %.0f ms, longest event loop pause %ld ms, wait window progress repaints %d\n",
-                run + 1, list_ms.back(), gap, counter.paints);
+    std::printf(
+        "listing run %d: %.0f ms, longest event loop pause %ld ms, wait window progress repaints %d\n",
+        run + 1, list_ms.back(), gap, counter.paints);
   }
 
   // Sorting: the view's sort (model, persistent selection, header) and the
@@ -118,16 +117,18 @@ int main(int argc, char** argv) {
     list->SortList(run % 2 ? 0 : 2, false);
     QApplication::processEvents();
     view_ms.push_back(clock.nsecsElapsed() / 1e6);
-    std::vector<zef::ListRow> rows = list->Model()->Rows();
+    std::vector<zef::MusicListRow> rows = list->Model()->Rows();
     clock.restart();
     zef::SortRows(rows, run % 2 ? 1 : 3, run % 3 == 0, zef::SortKind::kText);
     rule_ms.push_back(clock.nsecsElapsed() / 1e6);
   }
-  std::printf("listing %d files: median %.0f ms (goal 2000 ms); longest event loop pause %ld ms (goal 100 ms)\n",
-              count, Median(list_ms), worst_gap);
-  std::printf("sorting %d rows: median %.1f ms in the list view with all rows selected, %.1f ms the rule alone "
-              "(goal 100 ms)\n",
-              count + 20, Median(view_ms), Median(rule_ms));
+  std::printf(
+      "listing %d files: median %.0f ms (goal 2000 ms); longest event loop pause %ld ms (goal 100 ms)\n",
+      count, Median(list_ms), worst_gap);
+  std::printf(
+      "sorting %d rows: median %.1f ms in the list view with all rows selected, %.1f ms the rule alone "
+      "(goal 100 ms)\n",
+      count + 20, Median(view_ms), Median(rule_ms));
   std::fflush(stdout);
   std::system("uptime");
   fs::remove_all(folder);

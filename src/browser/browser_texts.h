@@ -51,9 +51,12 @@ inline constexpr std::string_view kFolderWord = "folder";
 inline constexpr std::string_view kItemsQuestion = "Do you want to %s. %d item(s) to %s ?";
 inline constexpr std::string_view kFolderQuestion = "Do you want to %s.  %s folder to %s folder?";
 inline constexpr std::string_view kItemIsDestination = "%s Item and the destination folder are same.";
-inline constexpr std::string_view kSameFolder = "Cannot move item. Destination folder and original folder are same.";
-inline constexpr std::string_view kSameFile = "Cannot move item. Original file and destination file are same.";
-inline constexpr std::string_view kIntoSubfolder = "Cannot move item. Destination folder is subfolder of original folder";
+inline constexpr std::string_view kSameFolder =
+    "Cannot move item. Destination folder and original folder are same.";
+inline constexpr std::string_view kSameFile =
+    "Cannot move item. Original file and destination file are same.";
+inline constexpr std::string_view kIntoSubfolder =
+    "Cannot move item. Destination folder is subfolder of original folder";
 inline constexpr std::string_view kCopyFailed = "Failed to copy the file.";
 inline constexpr std::string_view kInvalidDirectory = "This directory is invalid.";
 
@@ -63,7 +66,8 @@ inline constexpr std::string_view kNoSelectedFile = "There is no selected file."
 inline constexpr std::string_view kDeleteFolderFailed = "Failed to delete the folder(s).";
 inline constexpr std::string_view kTrashOne = "Do you want to move '%s' to the Trash?";
 inline constexpr std::string_view kTrashMany = "Do you want to move these %d items to the Trash?";
-inline constexpr std::string_view kDeleteOne = "Do you want to delete '%s' permanently?\r\nIt cannot be brought back.";
+inline constexpr std::string_view kDeleteOne =
+    "Do you want to delete '%s' permanently?\r\nIt cannot be brought back.";
 inline constexpr std::string_view kDeleteMany =
     "Do you want to delete these %d items permanently?\r\nThey cannot be brought back.";
 inline constexpr std::string_view kTrashRefused =

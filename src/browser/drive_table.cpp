@@ -55,10 +55,14 @@ std::string UnescapeLabel(std::string_view name) {
 
 std::string DefaultLabel(VolumeClass volume, const MountEntry& mount) {
   switch (volume) {
-    case VolumeClass::kRemovable: return "Removable Disk";
-    case VolumeClass::kOptical: return "CD Drive";
-    case VolumeClass::kNetwork: return mount.device;
-    default: return "Local Disk";
+    case VolumeClass::kRemovable:
+      return "Removable Disk";
+    case VolumeClass::kOptical:
+      return "CD Drive";
+    case VolumeClass::kNetwork:
+      return mount.device;
+    default:
+      return "Local Disk";
   }
 }
 
@@ -76,16 +80,22 @@ void Sizes(const std::string& root, uint64_t& total, uint64_t& free) {
 
 std::string DriveKindText(VolumeClass volume) {
   switch (volume) {
-    case VolumeClass::kRemovable: return "Removable Disk";
-    case VolumeClass::kFixed: return "Fixed Disk";
-    case VolumeClass::kNetwork: return "Network Disk";
-    case VolumeClass::kOptical: return "CD-ROM Disk";
-    default: return "";
+    case VolumeClass::kRemovable:
+      return "Removable Disk";
+    case VolumeClass::kFixed:
+      return "Fixed Disk";
+    case VolumeClass::kNetwork:
+      return "Network Disk";
+    case VolumeClass::kOptical:
+      return "CD-ROM Disk";
+    default:
+      return "";
   }
 }
 
 DriveTable::DriveTable(Sources sources) : sources_(std::move(sources)) {
-  if (sources_.gvfs_folder.empty()) sources_.gvfs_folder = "/run/user/" + std::to_string(::getuid()) + "/gvfs";
+  if (sources_.gvfs_folder.empty())
+    sources_.gvfs_folder = "/run/user/" + std::to_string(::getuid()) + "/gvfs";
 }
 
 std::vector<DriveTable::Volume> DriveTable::ReadVolumes() const {

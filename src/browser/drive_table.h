@@ -15,11 +15,11 @@ struct DriveEntry {
   enum class Kind { kDesktop, kComputer, kDrive, kNetwork };
   Kind kind = Kind::kDrive;
   VolumeClass volume = VolumeClass::kFixed;
-  std::string kind_text;   // "Desktop", "PC Root", a drive kind, "Network Root"
+  std::string kind_text;  // "Desktop", "PC Root", a drive kind, "Network Root"
   std::string display_name;
-  std::string drive_text;  // drives: the mount point in parentheses
-  std::string label;       // drives: the volume's label, or a name for its kind
-  std::string root;        // drives: the mount point, ending with "/"
+  std::string drive_text;   // drives: the mount point in parentheses
+  std::string label;        // drives: the volume's label, or a name for its kind
+  std::string root;         // drives: the mount point, ending with "/"
   uint64_t total_size = 0;  // filled when sizes are asked for
   uint64_t free_space = 0;  // bytes available to the user
 };

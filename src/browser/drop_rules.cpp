@@ -94,7 +94,8 @@ DropDecision DecideDrop(const DropRequest& r, const SameVolumeTest& same_volume)
       return d;  // rows onto the list they came from
     }
     for (const DraggedItem& item : r.items) {
-      if (item.folder && IsSameOrInside(r.target, item.path)) return Refuse(std::string(browser_text::kIntoSubfolder));
+      if (item.folder && IsSameOrInside(r.target, item.path))
+        return Refuse(std::string(browser_text::kIntoSubfolder));
     }
     d.action = DropDecision::Action::kAsk;
     std::string target_text = r.on == DropOn::kTreeItem ? TargetText(r) : r.target_name;
@@ -117,18 +118,19 @@ DropDecision DecideDrop(const DropRequest& r, const SameVolumeTest& same_volume)
   if (SamePath(r.target, ParentOf(dragged))) return Refuse(std::string(browser_text::kSameFolder));
   d.refresh = WindowMessage::kRebuildTree;
   d.action = DropDecision::Action::kAsk;
-  d.text = FormatMessage(browser_text::kFolderQuestion,
-                         {OpWord(d.op), LastComponent(dragged), LastComponent(r.target.empty() ? "/" : r.target)});
+  d.text = FormatMessage(browser_text::kFolderQuestion, {OpWord(d.op), LastComponent(dragged),
+                                                         LastComponent(r.target.empty() ? "/" : r.target)});
   return d;
 }
 
-DropDecision DecideExternalDrop(const std::vector<std::string>& paths, const std::string& target, bool on_tree,
-                                bool target_is_current, const SameVolumeTest& same_volume) {
+DropDecision DecideExternalDrop(const std::vector<std::string>& paths, const std::string& target,
+                                bool on_tree, bool target_is_current, const SameVolumeTest& same_volume) {
   DropDecision d;
   if (paths.empty()) return d;
   struct stat st;
   if (target.empty() || ::stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    return Refuse(std::string(browser_text::kCopyFailed) + "\r\n" + std::string(browser_text::kInvalidDirectory));
+    return Refuse(std::string(browser_text::kCopyFailed) + "\r\n" +
+                  std::string(browser_text::kInvalidDirectory));
   }
   for (const std::string& p : paths) {
     struct stat ps;

@@ -26,8 +26,8 @@ struct DropRequest {
   DragSource source = DragSource::kListRows;
   std::vector<DraggedItem> items;
   DropOn on = DropOn::kListFolderRow;
-  std::string target;       // the target folder, ending with "/"; empty for a tree item outside the file system
-  std::string target_name;  // the folder row's name or the tree item's text
+  std::string target;  // the target folder, ending with "/"; empty for a tree item outside the file system
+  std::string target_name;      // the folder row's name or the tree item's text
   bool target_is_root = false;  // the target is a volume's root
   std::string listed_folder;    // the folder the list shows, ending with "/"
 };
@@ -63,8 +63,9 @@ DropDecision DecideDrop(const DropRequest& request, const SameVolumeTest& same_v
 // when the target and the first dropped path are on the same volume,
 // otherwise copies; no question. `target_is_current` tells whether the tree
 // item is the listed one (the list then needs listing again).
-DropDecision DecideExternalDrop(const std::vector<std::string>& paths, const std::string& target, bool on_tree,
-                                bool target_is_current, const SameVolumeTest& same_volume = SameVolume);
+DropDecision DecideExternalDrop(const std::vector<std::string>& paths, const std::string& target,
+                                bool on_tree, bool target_is_current,
+                                const SameVolumeTest& same_volume = SameVolume);
 
 // The folder to list after a move: when the listed folder was one of the
 // moved folders or lay inside one, the same folder at its new place below

@@ -122,8 +122,8 @@ FileOpResult FileOperation::Run(const Hooks& hooks) {
   progress_ = {};
   struct stat target_st;
   int target_error = ::stat(target_folder_.c_str(), &target_st) != 0 ? errno
-                     : S_ISDIR(target_st.st_mode)                     ? 0
-                                                                      : ENOTDIR;
+                     : S_ISDIR(target_st.st_mode)                    ? 0
+                                                                     : ENOTDIR;
   bool target_ok = target_error == 0;
   for (const std::string& s : sources_) {
     struct stat st;
@@ -170,7 +170,8 @@ CollisionAnswer FileOperation::Ask(const std::string& source, const std::string&
   return answer;
 }
 
-FileOperation::Step FileOperation::Transfer(const std::string& source, const std::string& target_folder, int depth) {
+FileOperation::Step FileOperation::Transfer(const std::string& source, const std::string& target_folder,
+                                            int depth) {
   if (Cancelled()) return Step::kStop;
   const std::string name = NameOf(source);
   const std::string target = Join(target_folder, name);
@@ -188,7 +189,8 @@ FileOperation::Step FileOperation::Transfer(const std::string& source, const std
   }
   bool replace = false;
   if (exists && S_ISDIR(src.st_mode) != S_ISDIR(dst.st_mode)) {
-    return Fail(target, S_ISDIR(dst.st_mode) ? EISDIR : ENOTDIR, "A file and a folder cannot replace each other:");
+    return Fail(target, S_ISDIR(dst.st_mode) ? EISDIR : ENOTDIR,
+                "A file and a folder cannot replace each other:");
   }
   if (exists) {
     CollisionAnswer answer = Ask(source, target);
@@ -220,8 +222,8 @@ FileOperation::Step FileOperation::Transfer(const std::string& source, const std
   return CopyEntry(source, target, replace, move, depth);
 }
 
-FileOperation::Step FileOperation::MergeFolder(const std::string& source, const std::string& target, bool move,
-                                               int depth) {
+FileOperation::Step FileOperation::MergeFolder(const std::string& source, const std::string& target,
+                                               bool move, int depth) {
   if (depth >= kMaxDepth) return Fail(source, ELOOP, "Folders nested too deeply at");
   int error;
   std::vector<std::string> names = Children(source, error);
@@ -233,12 +235,13 @@ FileOperation::Step FileOperation::MergeFolder(const std::string& source, const 
     if (s != Step::kDone) worst = Step::kFailed;
   }
   Advance(kEntryWeight, source);
-  if (move && worst == Step::kDone && ::rmdir(source.c_str()) != 0) return Fail(source, errno, "Cannot remove");
+  if (move && worst == Step::kDone && ::rmdir(source.c_str()) != 0)
+    return Fail(source, errno, "Cannot remove");
   return worst == Step::kDone ? Step::kDone : Step::kSkipped;
 }
 
-FileOperation::Step FileOperation::CopyEntry(const std::string& source, const std::string& target, bool replace,
-                                             bool move, int depth) {
+FileOperation::Step FileOperation::CopyEntry(const std::string& source, const std::string& target,
+                                             bool replace, bool move, int depth) {
   struct stat st;
   if (::lstat(source.c_str(), &st) != 0) return Fail(source, errno, "Cannot read");
   if (S_ISREG(st.st_mode)) return CopyFile(source, target, replace, move);
@@ -263,8 +266,8 @@ FileOperation::Step FileOperation::CopyEntry(const std::string& source, const st
   return Fail(source, EPERM, "Not a file or folder, left alone:");
 }
 
-FileOperation::Step FileOperation::CopyFile(const std::string& source, const std::string& target, bool replace,
-                                            bool move) {
+FileOperation::Step FileOperation::CopyFile(const std::string& source, const std::string& target,
+                                            bool replace, bool move) {
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return Fail(source, errno, "Cannot read");
   struct stat st;
@@ -310,7 +313,8 @@ FileOperation::Step FileOperation::CopyFile(const std::string& source, const std
     ::unlink(temp.c_str());
     return error ? Fail(target, error, "Cannot write") : Step::kStop;
   }
-  int placed = replace ? (::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno) : RenameNoReplace(temp, target);
+  int placed =
+      replace ? (::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno) : RenameNoReplace(temp, target);
   if (placed != 0) {
     ::unlink(temp.c_str());
     return Fail(target, placed, "Cannot write");

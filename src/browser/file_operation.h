@@ -25,15 +25,15 @@ struct Collision {
 enum class CollisionAnswer { kReplace, kReplaceAll, kSkip, kSkipAll, kCancel };
 
 struct FileOpProgress {
-  uint64_t done = 0;   // work done, in bytes (each entry counts as a small amount too)
+  uint64_t done = 0;  // work done, in bytes (each entry counts as a small amount too)
   uint64_t total = 0;
   std::string current;  // the path being worked on
 };
 
 struct FileOpResult {
   bool cancelled = false;
-  int finished = 0;  // items (of those asked for) moved or copied completely
-  int skipped = 0;   // items left alone after a collision question
+  int finished = 0;                 // items (of those asked for) moved or copied completely
+  int skipped = 0;                  // items left alone after a collision question
   std::vector<std::string> errors;  // one line per failure, naming the entry
   bool Succeeded() const { return !cancelled && errors.empty(); }
 };
@@ -55,9 +55,9 @@ struct FileOpResult {
 class FileOperation {
  public:
   struct Hooks {
-    std::function<void(const FileOpProgress&)> progress;          // may be empty
-    std::function<CollisionAnswer(const Collision&)> ask;          // empty: skip every collision
-    std::function<bool()> cancelled;                               // may be empty
+    std::function<void(const FileOpProgress&)> progress;   // may be empty
+    std::function<CollisionAnswer(const Collision&)> ask;  // empty: skip every collision
+    std::function<bool()> cancelled;                       // may be empty
   };
 
   FileOperation(FileOpKind op, std::vector<std::string> sources, std::string target_folder);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/list_row.h"
+#include "browser/music_list_row.h"
 
 namespace zef {
 
@@ -17,8 +17,8 @@ bool IsHiddenName(const std::string& name);
 
 // What reading a folder gave.
 struct FolderContents {
-  std::vector<ListRow> rows;  // folders and music files, unsorted, summaries not read
-  int error = 0;              // errno of a folder that could not be read (completely); 0 when fine
+  std::vector<MusicListRow> rows;  // folders and music files, unsorted, summaries not read
+  int error = 0;                   // errno of a folder that could not be read (completely); 0 when fine
 };
 
 // Reads the entries of `folder` for the music list: every sub-folder that is

@@ -62,15 +62,15 @@ size_t DecodeUtf8(std::string_view s, size_t i, char32_t& cp) {
 char32_t LowerCodePoint(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c < 0xC0) return c;
-  if (c <= 0xDE) return c == 0xD7 ? c : c + 32;                              // Latin-1
-  if (c >= 0x100 && c <= 0x17F) {                                            // Latin Extended-A
+  if (c <= 0xDE) return c == 0xD7 ? c : c + 32;  // Latin-1
+  if (c >= 0x100 && c <= 0x17F) {                // Latin Extended-A
     if (c == 0x178) return 0xFF;
     if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
     bool odd_upper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
     return odd_upper ? (c % 2 == 1 ? c + 1 : c) : (c % 2 == 0 ? c + 1 : c);
   }
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;                 // Greek
-  if (c >= 0x400 && c <= 0x40F) return c + 80;                               // Cyrillic
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;  // Greek
+  if (c >= 0x400 && c <= 0x40F) return c + 80;                // Cyrillic
   if (c >= 0x410 && c <= 0x42F) return c + 32;
   return c;
 }
@@ -128,8 +128,8 @@ long long LeadingNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::vector<size_t> SortRows(std::vector<ListRow>& rows, int column, bool ascending, SortKind kind) {
-  if (column < 0 || column >= ListRow::kColumns) column = 0;
+std::vector<size_t> SortRows(std::vector<MusicListRow>& rows, int column, bool ascending, SortKind kind) {
+  if (column < 0 || column >= MusicListRow::kColumns) column = 0;
   // Keys are made once per row, not once per comparison.
   struct Key {
     bool file;
@@ -140,7 +140,7 @@ std::vector<size_t> SortRows(std::vector<ListRow>& rows, int column, bool ascend
   };
   std::vector<Key> keys(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    const ListRow& r = rows[i];
+    const MusicListRow& r = rows[i];
     Key& k = keys[i];
     k.file = r.IsMusicFile();
     k.index = i;
@@ -164,7 +164,7 @@ std::vector<size_t> SortRows(std::vector<ListRow>& rows, int column, bool ascend
     return ascending ? c < 0 : c > 0;
   };
   std::stable_sort(keys.begin(), keys.end(), compare);
-  std::vector<ListRow> sorted;
+  std::vector<MusicListRow> sorted;
   sorted.reserve(rows.size());
   std::vector<size_t> from;
   from.reserve(rows.size());

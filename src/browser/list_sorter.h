@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "browser/list_row.h"
+#include "browser/music_list_row.h"
 
 namespace zef {
 
@@ -47,7 +47,7 @@ class ListSortState {
 // rows that are not music files) first, each group in sorted order. Rows
 // with equal keys keep their order by name. Returns where each row came
 // from: the row now at position i was at position result[i].
-std::vector<size_t> SortRows(std::vector<ListRow>& rows, int column, bool ascending, SortKind kind);
+std::vector<size_t> SortRows(std::vector<MusicListRow>& rows, int column, bool ascending, SortKind kind);
 
 // The key a text column sorts by: the text with its letters folded to lower
 // case, so that keys compare without regard to case by their bytes. UTF-8

@@ -31,25 +31,25 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 // True when `path` is `folder` or lies below it.
 bool Below(std::string_view path, std::string_view folder) {
-  return path == folder || (StartsWith(path, folder) && path.size() > folder.size() && path[folder.size()] == '/');
+  return path == folder ||
+         (StartsWith(path, folder) && path.size() > folder.size() && path[folder.size()] == '/');
 }
 
 const std::set<std::string, std::less<>>& VirtualTypes() {
   static const std::set<std::string, std::less<>> types = {
-      "proc",       "sysfs",      "devtmpfs",    "devpts",      "tmpfs",     "ramfs",
-      "cgroup",     "cgroup2",    "securityfs",  "pstore",      "debugfs",   "tracefs",
-      "configfs",   "fusectl",    "mqueue",      "hugetlbfs",   "bpf",       "autofs",
-      "binfmt_misc", "efivarfs",  "nsfs",        "rpc_pipefs",  "squashfs",  "nfsd",
-      "selinuxfs",  "overlay",    "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs", "fuse.snapfuse",
-      "swap",       "none",       "devfs",       "sockfs",      "pipefs",    "erofs"};
+      "proc",       "sysfs",         "devtmpfs", "devpts",    "tmpfs",       "ramfs",           "cgroup",
+      "cgroup2",    "securityfs",    "pstore",   "debugfs",   "tracefs",     "configfs",        "fusectl",
+      "mqueue",     "hugetlbfs",     "bpf",      "autofs",    "binfmt_misc", "efivarfs",        "nsfs",
+      "rpc_pipefs", "squashfs",      "nfsd",     "selinuxfs", "overlay",     "fuse.gvfsd-fuse", "fuse.portal",
+      "fuse.lxcfs", "fuse.snapfuse", "swap",     "none",      "devfs",       "sockfs",          "pipefs",
+      "erofs"};
   return types;
 }
 
 const std::set<std::string, std::less<>>& NetworkTypes() {
   static const std::set<std::string, std::less<>> types = {
-      "nfs",  "nfs4",       "cifs",       "smb3",        "smbfs",      "sshfs",       "fuse.sshfs",
-      "davfs", "fuse.davfs2", "ceph",     "glusterfs",   "fuse.glusterfs", "afs",     "ncpfs",
-      "fuse.rclone", "fuse.s3fs"};
+      "nfs",         "nfs4", "cifs",      "smb3",           "smbfs", "sshfs", "fuse.sshfs",  "davfs",
+      "fuse.davfs2", "ceph", "glusterfs", "fuse.glusterfs", "afs",   "ncpfs", "fuse.rclone", "fuse.s3fs"};
   return types;
 }
 
@@ -70,7 +70,8 @@ bool RemovableDevice(const std::string& device, const DeviceFacts& facts) {
   std::string node = facts.sys_class_block + "/" + name;
   if (ReadSmallFile(node + "/removable") == "1" || ReadSmallFile(node + "/../removable") == "1") return true;
   char link[PATH_MAX];
-  if (realpath(node.c_str(), link) && std::string_view(link).find("/usb") != std::string_view::npos) return true;
+  if (realpath(node.c_str(), link) && std::string_view(link).find("/usb") != std::string_view::npos)
+    return true;
   return false;
 }
 

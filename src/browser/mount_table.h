@@ -21,7 +21,7 @@ std::vector<MountEntry> ParseMountTable(std::string_view text);
 
 // How the browser sees a mounted file system.
 enum class VolumeClass {
-  kHidden,   // system and virtual file systems: not a drive
+  kHidden,  // system and virtual file systems: not a drive
   kFixed,
   kRemovable,
   kNetwork,

@@ -18,8 +18,8 @@ struct MusicSummary {
   int32_t play_time_cs = 0;  // centiseconds, or one of the special play times
   int32_t bit_rate = 0;      // bit/s, or kBitRateVbr
   int32_t marking_state = 0;
-  bool readable = true;      // false when the file could not be opened at all
-  std::string model_name;    // the model a marked file names
+  bool readable = true;                             // false when the file could not be opened at all
+  std::string model_name;                           // the model a marked file names
   std::string artist, title, album, year, comment;  // UTF-8
   int genre = 255;
 

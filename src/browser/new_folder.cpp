@@ -20,12 +20,13 @@ std::string NextNewFolderName(const std::vector<std::string>& names) {
   long long number = 0;
   long long largest = 0;
   for (const std::string& name : names) {
-    if (name.size() < kBase.size() || !EqualNoCase(std::string_view(name).substr(0, kBase.size()), kBase)) continue;
+    if (name.size() < kBase.size() || !EqualNoCase(std::string_view(name).substr(0, kBase.size()), kBase))
+      continue;
     matched = true;
     if (name.size() > 12 && name[10] == '(') {
       size_t close = name.find(')', 12);
-      std::string_view digits = std::string_view(name).substr(11, close == std::string::npos ? std::string::npos
-                                                                                              : close - 11);
+      std::string_view digits =
+          std::string_view(name).substr(11, close == std::string::npos ? std::string::npos : close - 11);
       // As a decimal conversion reads it, capped well below overflow.
       number = 0;
       for (char c : digits) {
@@ -55,10 +56,17 @@ NewFolderResult CreateNewFolder(const std::string& parent, VolumeClass volume) {
   std::string text = FormatMessage(browser_text::kCreateFailed, {parent + result.name});
   std::string_view hint;
   switch (volume) {
-    case VolumeClass::kRemovable: hint = browser_text::kCreateFailedRemovable; break;
-    case VolumeClass::kNetwork: hint = browser_text::kCreateFailedNetwork; break;
-    case VolumeClass::kOptical: hint = browser_text::kCreateFailedOptical; break;
-    default: break;
+    case VolumeClass::kRemovable:
+      hint = browser_text::kCreateFailedRemovable;
+      break;
+    case VolumeClass::kNetwork:
+      hint = browser_text::kCreateFailedNetwork;
+      break;
+    case VolumeClass::kOptical:
+      hint = browser_text::kCreateFailedOptical;
+      break;
+    default:
+      break;
   }
   text += "\r\n";
   text += hint.empty() ? ErrorText(error) + "." : std::string(hint);

@@ -10,8 +10,9 @@ namespace zef {
 std::array<std::string, 3> SelectionStatus(const MusicSummary& summary, const std::string& file_name) {
   using namespace browser_text;
   std::array<std::string, 3> parts;
-  parts[0] = summary.IsVbr() ? std::string(kVbrFile)
-                             : std::string(kBitrate) + ": " + std::to_string(summary.bit_rate / 1000) + "Kbps";
+  parts[0] = summary.IsVbr()
+                 ? std::string(kVbrFile)
+                 : std::string(kBitrate) + ": " + std::to_string(summary.bit_rate / 1000) + "Kbps";
   if (!summary.artist.empty() || !summary.title.empty()) {
     parts[1] = std::string(kSinger) + ": " + summary.artist;
     parts[2] = std::string(kSong) + ": " + summary.title;
@@ -23,10 +24,10 @@ std::array<std::string, 3> SelectionStatus(const MusicSummary& summary, const st
   return parts;
 }
 
-std::array<std::string, 2> CountTexts(const std::vector<ListRow>& rows) {
+std::array<std::string, 2> CountTexts(const std::vector<MusicListRow>& rows) {
   int music = 0;
   int marked = 0;
-  for (const ListRow& r : rows) {
+  for (const MusicListRow& r : rows) {
     if (!r.IsMusicFile()) continue;
     ++music;
     if (r.columns[1] != kUnmarkedLabel) ++marked;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/list_row.h"
+#include "browser/music_list_row.h"
 #include "browser/music_summary.h"
 
 namespace zef {
@@ -18,6 +18,6 @@ std::array<std::string, 3> SelectionStatus(const MusicSummary& summary, const st
 
 // "%d Music files" and "%d Marked files" over the rows of a listing (a
 // music file counts as marked when its "Marking" column is not "NO").
-std::array<std::string, 2> CountTexts(const std::vector<ListRow>& rows);
+std::array<std::string, 2> CountTexts(const std::vector<MusicListRow>& rows);
 
 }  // namespace zef

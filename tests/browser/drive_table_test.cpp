@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "browser/list_row.h"
+#include "browser/music_list_row.h"
 #include "browser/player_detection.h"
 #include "support/temp_dir.h"
 
@@ -74,7 +74,8 @@ class DriveTableTest : public ::testing::Test {
   }
   void WriteMounts(std::initializer_list<const char*> volumes) {
     std::string text = "proc /proc proc rw 0 0\n";
-    for (const char* v : volumes) text += "/dev/fake-" + std::string(v) + " " + root.Path(v) + " vfat rw 0 0\n";
+    for (const char* v : volumes)
+      text += "/dev/fake-" + std::string(v) + " " + root.Path(v) + " vfat rw 0 0\n";
     root.Write("mounts", text);
   }
   DriveTable Table() {

@@ -32,7 +32,8 @@ class DropRulesTest : public ::testing::Test {
     r.listed_folder = P("music/");
     return r;
   }
-  DropRequest Folder(const std::string& dragged, DropOn on, const std::string& target, const std::string& listed) {
+  DropRequest Folder(const std::string& dragged, DropOn on, const std::string& target,
+                     const std::string& listed) {
     DropRequest r;
     r.source = DragSource::kTreeFolder;
     r.items = {{dragged, true}};
@@ -48,7 +49,8 @@ class DropRulesTest : public ::testing::Test {
 };
 
 TEST_F(DropRulesTest, ListRowsOntoAFolderRowAlwaysMove) {
-  auto d = DecideDrop(Rows({{P("music/a.mp3"), false}}, DropOn::kListFolderRow, P("music/other/"), "other"), Other);
+  auto d = DecideDrop(Rows({{P("music/a.mp3"), false}}, DropOn::kListFolderRow, P("music/other/"), "other"),
+                      Other);
   EXPECT_EQ(d.action, Action::kAsk);
   EXPECT_EQ(d.op, FileOpKind::kMove);
   EXPECT_EQ(d.text, "Do you want to move. 1 item(s) to other ?");
@@ -88,35 +90,43 @@ TEST_F(DropRulesTest, ListRowsOntoATreeItem) {
 
 TEST_F(DropRulesTest, ATreeFolderAnywhere) {
   // Onto a folder row.
-  auto d = DecideDrop(Folder(P("music/albums"), DropOn::kListFolderRow, P("music/other/"), P("music/")), Same);
+  auto d =
+      DecideDrop(Folder(P("music/albums"), DropOn::kListFolderRow, P("music/other/"), P("music/")), Same);
   EXPECT_EQ(d.action, Action::kAsk);
   EXPECT_EQ(d.text, "Do you want to move.  albums folder to other folder?");
-  d = DecideDrop(Folder(P("music/albums"), DropOn::kListFolderRow, P("music/albums/old/"), P("music/albums/")), Same);
+  d = DecideDrop(
+      Folder(P("music/albums"), DropOn::kListFolderRow, P("music/albums/old/"), P("music/albums/")), Same);
   EXPECT_EQ(d.text, "Cannot move item. Destination folder is subfolder of original folder");
   // Onto a tree item: itself or its own sub-folder is cancelled without a word.
-  EXPECT_EQ(DecideDrop(Folder(P("music/albums"), DropOn::kTreeItem, P("music/albums/"), P("music/")), Same).action,
-            Action::kCancel);
-  EXPECT_EQ(DecideDrop(Folder(P("music/albums"), DropOn::kTreeItem, P("music/albums/old/"), P("music/")), Same).action,
-            Action::kCancel);
+  EXPECT_EQ(
+      DecideDrop(Folder(P("music/albums"), DropOn::kTreeItem, P("music/albums/"), P("music/")), Same).action,
+      Action::kCancel);
+  EXPECT_EQ(
+      DecideDrop(Folder(P("music/albums"), DropOn::kTreeItem, P("music/albums/old/"), P("music/")), Same)
+          .action,
+      Action::kCancel);
   // ... and onto the folder that holds it already is refused.
   EXPECT_EQ(DecideDrop(Folder(P("music/albums"), DropOn::kTreeItem, P("music/"), P("music/")), Same).text,
             "Cannot move item. Destination folder and original folder are same.");
   d = DecideDrop(Folder(P("music/albums"), DropOn::kTreeItem, P("music/other/"), P("music/")), Other);
   EXPECT_EQ(d.text, "Do you want to copy.  albums folder to other folder?");
   // Onto the list's background.
-  EXPECT_EQ(DecideDrop(Folder(P("music/albums"), DropOn::kListBackground, P("music/albums/"), P("music/albums/")), Same)
-                .text,
-            "Cannot move item. Destination folder and original folder are same.");
   EXPECT_EQ(
-      DecideDrop(Folder(P("music/albums"), DropOn::kListBackground, P("music/albums/old/"), P("music/albums/old/")),
+      DecideDrop(Folder(P("music/albums"), DropOn::kListBackground, P("music/albums/"), P("music/albums/")),
                  Same)
           .text,
-      "Cannot move item. Destination folder is subfolder of original folder");
+      "Cannot move item. Destination folder and original folder are same.");
+  EXPECT_EQ(DecideDrop(Folder(P("music/albums"), DropOn::kListBackground, P("music/albums/old/"),
+                              P("music/albums/old/")),
+                       Same)
+                .text,
+            "Cannot move item. Destination folder is subfolder of original folder");
 }
 
 TEST_F(DropRulesTest, LinksDoNotHideASubfolder) {
   fs::create_directory_symlink(P("music/albums/old"), P("shortcut"));
-  auto d = DecideDrop(Rows({{P("music/albums"), true}}, DropOn::kListFolderRow, P("shortcut/"), "shortcut"), Same);
+  auto d =
+      DecideDrop(Rows({{P("music/albums"), true}}, DropOn::kListFolderRow, P("shortcut/"), "shortcut"), Same);
   EXPECT_EQ(d.action, Action::kRefuse);
 }
 

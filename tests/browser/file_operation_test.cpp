@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/file_operation.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -59,10 +58,12 @@ class FileOperationTest : public ::testing::Test {
 
 TEST_F(FileOperationTest, CopiesTreesAndKeepsTheSources) {
   chmod(dir.Path("src/a.mp3").c_str(), 0640);
-  FileOpResult r = Run(FileOpKind::kCopy, {dir.Path("src/a.mp3"), dir.Path("src/album")}, dir.Folder() + "dst");
+  FileOpResult r =
+      Run(FileOpKind::kCopy, {dir.Path("src/a.mp3"), dir.Path("src/album")}, dir.Folder() + "dst");
   EXPECT_TRUE(r.Succeeded());
   EXPECT_EQ(r.finished, 2);
-  EXPECT_EQ(Tree(dir.Path("dst")), (Paths{"a.mp3", "album/", "album/cd1/", "album/cd1/t1.ogg", "album/cover.jpg"}));
+  EXPECT_EQ(Tree(dir.Path("dst")),
+            (Paths{"a.mp3", "album/", "album/cd1/", "album/cd1/t1.ogg", "album/cover.jpg"}));
   EXPECT_EQ(dir.Read("dst/album/cd1/t1.ogg"), dir.Read("src/album/cd1/t1.ogg"));
   EXPECT_EQ(fs::status(dir.Path("dst/a.mp3")).permissions(), fs::status(dir.Path("src/a.mp3")).permissions());
   EXPECT_EQ(fs::last_write_time(dir.Path("dst/a.mp3")), fs::last_write_time(dir.Path("src/a.mp3")));
@@ -81,7 +82,8 @@ TEST_F(FileOperationTest, MovesWithinAVolumeByRenaming) {
 TEST_F(FileOperationTest, CollisionsAreAskedAndAnswered) {
   dir.Write("dst/a.mp3", "old a");
   // Skip: both stay as they were.
-  FileOpResult r = Run(FileOpKind::kCopy, {dir.Path("src/a.mp3")}, dir.Path("dst/"), {CollisionAnswer::kSkip});
+  FileOpResult r =
+      Run(FileOpKind::kCopy, {dir.Path("src/a.mp3")}, dir.Path("dst/"), {CollisionAnswer::kSkip});
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].target, dir.Path("dst/a.mp3"));
   EXPECT_EQ(asked[0].target_size, 5u);
@@ -162,8 +164,8 @@ TEST_F(FileOperationTest, AMissingTargetOrSourceIsAnError) {
 
 TEST_F(FileOperationTest, MovesToAnotherVolumeCopyThenRemove) {
   struct stat a, b;
-  if (::stat("/dev/shm", &b) != 0 || ::access("/dev/shm", W_OK) != 0 || ::stat(dir.Path("").c_str(), &a) != 0 ||
-      a.st_dev == b.st_dev) {
+  if (::stat("/dev/shm", &b) != 0 || ::access("/dev/shm", W_OK) != 0 ||
+      ::stat(dir.Path("").c_str(), &a) != 0 || a.st_dev == b.st_dev) {
     GTEST_SKIP() << "no second writable volume";
   }
   std::string other = "/dev/shm/zef-move-" + std::to_string(::getpid());

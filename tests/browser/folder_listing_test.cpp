@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "browser/folder_reader.h"
-#include "browser/list_row.h"
 #include "browser/list_sorter.h"
+#include "browser/music_list_row.h"
 #include "browser/music_summary.h"
 #include "browser/selection_status.h"
 #include "lyrics/model_catalogue.h"
@@ -22,10 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kData = ZEF_TEST_DATA;
 
-std::vector<std::string> SortedNames(std::vector<ListRow> rows) {
+std::vector<std::string> SortedNames(std::vector<MusicListRow> rows) {
   SortRows(rows, 0, true, SortKind::kText);
   std::vector<std::string> names;
-  for (const ListRow& r : rows) names.push_back((r.IsFolder() ? "dir:" : "") + r.Name());
+  for (const MusicListRow& r : rows) names.push_back((r.IsFolder() ? "dir:" : "") + r.Name());
   return names;
 }
 
@@ -51,9 +50,9 @@ TEST(FolderListing, FoldersFirstMusicFilesOnly) {
 TEST(FolderListing, OddEntriesNeverStopAListing) {
   test::TempDir dir;
   dir.Write("ok.mp3", "x");
-  fs::create_symlink("loop.mp3", dir.Path("loop.mp3"));        // a link to itself
+  fs::create_symlink("loop.mp3", dir.Path("loop.mp3"));  // a link to itself
   fs::create_symlink("nowhere.ogg", dir.Path("dangling.ogg"));
-  fs::create_symlink(dir.Path(""), dir.Path("back"));           // a link to its own folder
+  fs::create_symlink(dir.Path(""), dir.Path("back"));          // a link to its own folder
   ASSERT_EQ(::mkfifo(dir.Path("pipe.mp3").c_str(), 0600), 0);  // would block a reader
   std::string odd_name = "caf\xe9 \xff.mp3";                   // not UTF-8
   dir.Write(odd_name, "x");
@@ -73,7 +72,8 @@ TEST(FolderListing, OddEntriesNeverStopAListing) {
 
 TEST(FolderListing, SubfoldersForTheTree) {
   test::TempDir dir;
-  for (const char* d : {"Music", "RECYCLED", "recycled", ".git", "Other/deeper"}) fs::create_directories(dir.Path(d));
+  for (const char* d : {"Music", "RECYCLED", "recycled", ".git", "Other/deeper"})
+    fs::create_directories(dir.Path(d));
   dir.Write("file.mp3", "");
   auto names = ReadSubfolders(dir.Folder());
   std::sort(names.begin(), names.end());
@@ -100,7 +100,7 @@ TEST(FolderListing, RowsFromSummaries) {
   for (const Case& c : cases) {
     MusicSummary s;
     ASSERT_EQ(ReadMusicSummary(kData + "/" + c.fixture, s), SummaryRead::kRead);
-    ListRow row = MusicFileRow(c.fixture, 12000);
+    MusicListRow row = MusicFileRow(c.fixture, 12000);
     ApplySummary(row, s, false);
     EXPECT_EQ(row.columns[1], "NO") << c.fixture;
     EXPECT_EQ(row.columns[2], "12 KB");
@@ -129,20 +129,21 @@ TEST(FolderListing, StatusNamesTheSongOrTheFile) {
 
 TEST(FolderListing, MarkedFileShowsItsModelThenItsLabel) {
   test::TempDir dir;
-  ASSERT_EQ(LoadCatalogue(dir.Write("PlayerInfos.ini", "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n")), 1);
+  ASSERT_EQ(LoadCatalogue(dir.Write("PlayerInfos.ini", "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n")),
+            1);
   std::string path = dir.Path("song.mp3");
   fs::copy_file(kData + "/mp3/id3v2.mp3", path);
   ASSERT_TRUE(MarkFromText(path, "[00:00:50]one\r\n[00:01:00]two", ""));
   MusicSummary s;
   ASSERT_EQ(ReadMusicSummary(path, s), SummaryRead::kRead);
-  ListRow row = MusicFileRow("song.mp3", fs::file_size(path));
+  MusicListRow row = MusicFileRow("song.mp3", fs::file_size(path));
   ApplySummary(row, s, false);
   EXPECT_EQ(row.columns[1], "MODEL1");
   ApplySummary(row, s, true);
   EXPECT_EQ(row.columns[1], "3 LINES");
   EXPECT_EQ(row.columns[3], "00:01");  // kept from the listing
   EXPECT_EQ(row.columns[4], "64 Kbps, 00:01");
-  ListRow unmarked = MusicFileRow("b.mp3", 1);
+  MusicListRow unmarked = MusicFileRow("b.mp3", 1);
   ApplySummary(unmarked, MusicSummary{}, false);
   auto counts = CountTexts({row, unmarked, FolderRow("d")});
   EXPECT_EQ(counts[0], "2 Music files");

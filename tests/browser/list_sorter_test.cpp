@@ -6,24 +6,24 @@
 namespace zef {
 namespace {
 
-ListRow File(const char* name, uint64_t size, const char* marking = "NO", const char* time = "00:10") {
-  ListRow r = MusicFileRow(name, size);
+MusicListRow File(const char* name, uint64_t size, const char* marking = "NO", const char* time = "00:10") {
+  MusicListRow r = MusicFileRow(name, size);
   r.columns[1] = marking;
   r.columns[3] = time;
   return r;
 }
 
-std::vector<std::string> Names(const std::vector<ListRow>& rows) {
+std::vector<std::string> Names(const std::vector<MusicListRow>& rows) {
   std::vector<std::string> names;
-  for (const ListRow& r : rows) names.push_back(r.Name());
+  for (const MusicListRow& r : rows) names.push_back(r.Name());
   return names;
 }
 
 using Names_ = std::vector<std::string>;
 
 TEST(ListSorter, FoldersFirstInBothDirections) {
-  std::vector<ListRow> rows = {File("c.ogg", 5000), FolderRow("zeta"), File("a.MP3", 900), FolderRow("Alpha"),
-                               File("B.wma", 70000)};
+  std::vector<MusicListRow> rows = {File("c.ogg", 5000), FolderRow("zeta"), File("a.MP3", 900),
+                                    FolderRow("Alpha"), File("B.wma", 70000)};
   SortRows(rows, 0, true, SortKind::kText);
   EXPECT_EQ(Names(rows), (Names_{"Alpha", "zeta", "a.MP3", "B.wma", "c.ogg"}));
   SortRows(rows, 0, false, SortKind::kText);
@@ -36,8 +36,8 @@ TEST(ListSorter, FoldersFirstInBothDirections) {
 }
 
 TEST(ListSorter, TextColumnsIgnoreCaseAndTiesGoByName) {
-  std::vector<ListRow> rows = {File("b.mp3", 1, "NO"), File("a.mp3", 1, "MODEL1"), File("c.mp3", 1, "NO"),
-                               File("d.mp3", 1, "model1")};
+  std::vector<MusicListRow> rows = {File("b.mp3", 1, "NO"), File("a.mp3", 1, "MODEL1"),
+                                    File("c.mp3", 1, "NO"), File("d.mp3", 1, "model1")};
   SortRows(rows, 1, true, SortKind::kText);
   EXPECT_EQ(Names(rows), (Names_{"a.mp3", "d.mp3", "b.mp3", "c.mp3"}));
 }
@@ -47,7 +47,7 @@ TEST(ListSorter, FoldsLettersBeyondAscii) {
   EXPECT_EQ(FoldCase("ŸŁ"), "ÿł");
   // Bytes that are not UTF-8 are kept as they are.
   EXPECT_EQ(FoldCase("A\xff\xc3"), "a\xff\xc3");
-  std::vector<ListRow> rows = {File("éte.mp3", 1), File("Ecole.mp3", 1), File("Étoile.mp3", 1)};
+  std::vector<MusicListRow> rows = {File("éte.mp3", 1), File("Ecole.mp3", 1), File("Étoile.mp3", 1)};
   SortRows(rows, 0, true, SortKind::kText);
   EXPECT_EQ(Names(rows), (Names_{"Ecole.mp3", "éte.mp3", "Étoile.mp3"}));
 }

@@ -25,8 +25,8 @@ TEST(NewFolder, NamesFromTheEntriesThere) {
       {{"New Folder(7)", "New Folder copy"}, "New Folder(8)"},  // takes the previous entry's number
       {{"New Folder(x)"}, "New Folder(1)"},
       {{"New Folder(99999999999999999999)"}, "New Folder(1000000001)"},  // capped, never negative
-      {{"New Folder(23"}, "New Folder(24)"},  // no ")": the digits to the end
-      {{"New Folder(2"}, "New Folder(1)"},    // not longer than 12 characters
+      {{"New Folder(23"}, "New Folder(24)"},                             // no ")": the digits to the end
+      {{"New Folder(2"}, "New Folder(1)"},                               // not longer than 12 characters
   };
   for (const Case& c : cases) EXPECT_EQ(NextNewFolderName(c.names), c.next) << c.names.size();
 }
@@ -44,8 +44,9 @@ TEST(NewFolder, TwoInARowAndTheFailureMessage) {
   std::string file = dir.Write("plain", "") + "/";
   NewFolderResult r = CreateNewFolder(file, VolumeClass::kRemovable);
   EXPECT_FALSE(r.created);
-  EXPECT_EQ(r.message, "Failed to create '" + file + "New Folder'.\r\n"
-                       "Check if the drive is valid, or if there is a file with the same name.");
+  EXPECT_EQ(r.message, "Failed to create '" + file +
+                           "New Folder'.\r\n"
+                           "Check if the drive is valid, or if there is a file with the same name.");
   EXPECT_EQ(CreateNewFolder(file, VolumeClass::kOptical).message.substr(r.message.find("\r\n")),
             "\r\nThis disk is read-only.");
   EXPECT_NE(CreateNewFolder(file, VolumeClass::kFixed).message.find("Not a directory"), std::string::npos);

@@ -15,10 +15,10 @@ TEST(RenameRules, ChecksTheEditedName) {
     const char* text;
     NameCheck expected;
   } cases[] = {
-      {"new.mp3", NameCheck::kRename},  {"old.mp3", NameCheck::kUnchanged}, {"", NameCheck::kEmpty},
-      {"what?.mp3", NameCheck::kInvalid}, {"a/b", NameCheck::kInvalid},    {"a\\b", NameCheck::kInvalid},
-      {"c:", NameCheck::kInvalid},      {"\"q\"", NameCheck::kInvalid},     {"<>", NameCheck::kInvalid},
-      {"pipe|", NameCheck::kInvalid},   {".", NameCheck::kInvalid},         {"..", NameCheck::kInvalid},
+      {"new.mp3", NameCheck::kRename},    {"old.mp3", NameCheck::kUnchanged}, {"", NameCheck::kEmpty},
+      {"what?.mp3", NameCheck::kInvalid}, {"a/b", NameCheck::kInvalid},       {"a\\b", NameCheck::kInvalid},
+      {"c:", NameCheck::kInvalid},        {"\"q\"", NameCheck::kInvalid},     {"<>", NameCheck::kInvalid},
+      {"pipe|", NameCheck::kInvalid},     {".", NameCheck::kInvalid},         {"..", NameCheck::kInvalid},
       {"star*.mp3", NameCheck::kRename},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckNewName("old.mp3", c.text), c.expected) << c.text;

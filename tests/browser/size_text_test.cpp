@@ -24,11 +24,11 @@ TEST(SizeText, DrivesByTheirRanges) {
       {0, true, "0 bytes"},
       {999, true, "999 bytes"},
       {1000, true, "0.99 KB"},
-      {5000, false, "4.89 KB"},  // 5000 / 1024 + 0.01 = 4.8928...
+      {5000, false, "4.89 KB"},   // 5000 / 1024 + 0.01 = 4.8928...
       {10229, true, "10.00 KB"},  // the boundaries are those of the table, odd as they look
       {10230, false, "9 KB"},
-      {10230, true, "10 KB"},    // a remainder rounds up
-      {10240, true, "10 KB"},    // none does not
+      {10230, true, "10 KB"},  // a remainder rounds up
+      {10240, true, "10 KB"},  // none does not
       {999 * 1024, true, "999 KB"},
       {1000 * 1024, false, "0.99 MB"},  // 1000 KB and more: megabytes with decimals
       {1023 * 1024, true, "1.01 MB"},

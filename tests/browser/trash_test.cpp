@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/trash.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,8 +56,8 @@ TEST(Trash, LeavesTheEntryWhereItIsWhenNoTrashTakesIt) {
 TEST(Trash, AnotherVolumeUsesItsOwnTrash) {
   struct stat a, b;
   test::TempDir dir;
-  if (::stat("/dev/shm", &b) != 0 || ::access("/dev/shm", W_OK) != 0 || ::stat(dir.Path("").c_str(), &a) != 0 ||
-      a.st_dev == b.st_dev) {
+  if (::stat("/dev/shm", &b) != 0 || ::access("/dev/shm", W_OK) != 0 ||
+      ::stat(dir.Path("").c_str(), &a) != 0 || a.st_dev == b.st_dev) {
     GTEST_SKIP() << "no second writable volume";
   }
   const std::string file = "/dev/shm/zef-trash-test-" + std::to_string(::getpid()) + ".mp3";

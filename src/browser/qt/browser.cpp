@@ -8,9 +8,9 @@
 
 #include "browser/browser_texts.h"
 #include "browser/folder_reader.h"
-#include "browser/text_format.h"
 #include "browser/qt/properties_dialog.h"
 #include "browser/qt/user_messages.h"
+#include "browser/text_format.h"
 #include "platform/qt/private_event.h"
 
 namespace zef {
@@ -40,12 +40,12 @@ Browser::Browser(FolderTree* tree, MusicList* list, QObject* parent)
   });
   connect(tree_, &FolderTree::listRequested, this, &Browser::ListItem);
   connect(tree_, &FolderTree::rebuildRequested, this, [this] { Post(WindowMessage::kRebuildTree); });
-  connect(tree_, &FolderTree::arrowKeyMoved, this, [this] { Post(WindowMessage::kTreeSelection, FolderTree::kControlId); });
+  connect(tree_, &FolderTree::arrowKeyMoved, this,
+          [this] { Post(WindowMessage::kTreeSelection, FolderTree::kControlId); });
   connect(tree_, &FolderTree::commandRequested, this, &Browser::OnTreeCommand);
   connect(tree_, &FolderTree::renameCommitted, this, &Browser::RenameTreeItem);
-  connect(tree_, &FolderTree::dropped, this, [this](const QMimeData* mime, const QPersistentModelIndex& item) {
-    DropOnTree(mime, item);
-  });
+  connect(tree_, &FolderTree::dropped, this,
+          [this](const QMimeData* mime, const QPersistentModelIndex& item) { DropOnTree(mime, item); });
   connect(tree_, &FolderTree::computerExpanded, this, [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     drives_.Refresh(true);
@@ -72,7 +72,9 @@ void Browser::SetMessageTarget(QObject* target) {
   list_->SetMessageTarget(target_);
 }
 
-void Browser::Post(WindowMessage message, int param) { PostMessage(target_ ? target_.data() : this, message, param); }
+void Browser::Post(WindowMessage message, int param) {
+  PostMessage(target_ ? target_.data() : this, message, param);
+}
 
 bool Browser::event(QEvent* e) {
   if (HandleMessage(e)) return true;
@@ -155,7 +157,8 @@ void Browser::ListItem(const QModelIndex& index) {
   const DriveEntry* drive = drives_.DriveOf(path);
   if (model->KindOf(index) != FolderTreeModel::Kind::kPlace && (!drive || !DriveReady(drive->root))) {
     std::string name = drive ? drive->root : path;
-    UserMessages::Show(Window(), FormatMessage(browser_text::kDriveNotFound, {name}), UserMessages::Icon::kWarning);
+    UserMessages::Show(Window(), FormatMessage(browser_text::kDriveNotFound, {name}),
+                       UserMessages::Icon::kWarning);
     tree_->ListingDone(false);
     return;
   }
@@ -183,7 +186,8 @@ void Browser::OpenFromList(const std::string& path, MusicList::Mode) {
   if (tree_->SelectPath(path)) {
     tree_->ListSelectedNow();
   } else {
-    UserMessages::Show(Window(), FormatMessage(browser_text::kDriveNotFound, {path}), UserMessages::Icon::kWarning);
+    UserMessages::Show(Window(), FormatMessage(browser_text::kDriveNotFound, {path}),
+                       UserMessages::Icon::kWarning);
   }
 }
 
@@ -201,14 +205,20 @@ void Browser::ShowProperties(const std::string& path) {
 
 void Browser::OnListCommand(MusicList::Command command) {
   switch (command) {
-    case MusicList::Command::kDelete: return DeleteSelection(false);
-    case MusicList::Command::kDeletePermanently: return DeleteSelection(true);
-    case MusicList::Command::kNewFolder: return NewFolderInList();
-    case MusicList::Command::kRename: return RenameInList();
+    case MusicList::Command::kDelete:
+      return DeleteSelection(false);
+    case MusicList::Command::kDeletePermanently:
+      return DeleteSelection(true);
+    case MusicList::Command::kNewFolder:
+      return NewFolderInList();
+    case MusicList::Command::kRename:
+      return RenameInList();
     case MusicList::Command::kRelist:
       if (!editor_shown_) RelistCurrent();
       return;
-    case MusicList::Command::kFocusTree: tree_->setFocus(); return;
+    case MusicList::Command::kFocusTree:
+      tree_->setFocus();
+      return;
     case MusicList::Command::kProperties: {
       std::vector<std::string> paths = list_->SelectedPaths();
       ShowProperties(paths.empty() ? list_->ListedFolder() : paths.front());
@@ -219,10 +229,14 @@ void Browser::OnListCommand(MusicList::Command command) {
 
 void Browser::OnTreeCommand(FolderTree::Command command) {
   switch (command) {
-    case FolderTree::Command::kNewFolder: return NewFolderInTree();
-    case FolderTree::Command::kRename: return RenameInTree();
-    case FolderTree::Command::kDelete: return DeleteFolder({}, false);
-    case FolderTree::Command::kDeletePermanently: return DeleteFolder({}, true);
+    case FolderTree::Command::kNewFolder:
+      return NewFolderInTree();
+    case FolderTree::Command::kRename:
+      return RenameInTree();
+    case FolderTree::Command::kDelete:
+      return DeleteFolder({}, false);
+    case FolderTree::Command::kDeletePermanently:
+      return DeleteFolder({}, true);
     case FolderTree::Command::kRebuild:
       if (!editor_shown_) RebuildTree();
       return;
@@ -230,7 +244,8 @@ void Browser::OnTreeCommand(FolderTree::Command command) {
       list_->setFocus();
       if (list_->SelectedCount() == 0) list_->SelectRow(0);
       return;
-    case FolderTree::Command::kProperties: return ShowProperties(tree_->ItemPath(tree_->SelectedItem()));
+    case FolderTree::Command::kProperties:
+      return ShowProperties(tree_->ItemPath(tree_->SelectedItem()));
   }
 }
 

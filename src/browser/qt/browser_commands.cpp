@@ -72,7 +72,8 @@ void Browser::NewFolderInList() {
   }
   int row = list_->Model()->AppendRow(FolderRow(made.name));
   QModelIndex current = tree_->CurrentItem();
-  if (current.isValid() && tree_->Model()->IsLoaded(current)) tree_->Model()->InsertFolder(current, made.name);
+  if (current.isValid() && tree_->Model()->IsLoaded(current))
+    tree_->Model()->InsertFolder(current, made.name);
   list_->setFocus();
   list_->EditRow(row);
 }
@@ -107,7 +108,7 @@ void Browser::RenameInFocus() {
 void Browser::RenameListRow(int row, const QString& text) {
   MusicListModel* model = list_->Model();
   if (list_->ListMode() != MusicList::Mode::kFolderList || row < 0 || row >= model->rowCount()) return;
-  const ListRow old_row = model->Row(row);
+  const MusicListRow old_row = model->Row(row);
   const std::string old_name = old_row.Name();
   // A name that is not UTF-8 shows with replacement characters: left as it
   // shows, it is left as it is.
@@ -115,7 +116,8 @@ void Browser::RenameListRow(int row, const QString& text) {
   const std::string new_name = Bytes(text);
   const bool folder = old_row.IsFolder();
   switch (CheckNewName(old_name, new_name)) {
-    case NameCheck::kUnchanged: return;
+    case NameCheck::kUnchanged:
+      return;
     case NameCheck::kEmpty:
       UserMessages::Show(Window(), EmptyNameMessage(folder), UserMessages::Icon::kWarning);
       list_->EditRow(row);
@@ -123,13 +125,14 @@ void Browser::RenameListRow(int row, const QString& text) {
     case NameCheck::kInvalid:
       UserMessages::Show(Window(), InvalidNameMessage(false), UserMessages::Icon::kWarning);
       return;
-    case NameCheck::kRename: break;
+    case NameCheck::kRename:
+      break;
   }
   if (RenameEntry(list_->ListedFolder(), old_name, new_name) != 0) {
     UserMessages::Show(Window(), RenameFailedMessage(old_name), UserMessages::Icon::kWarning);
     return;
   }
-  ListRow renamed = old_row;
+  MusicListRow renamed = old_row;
   renamed.columns[0] = new_name;
   model->SetRow(row, renamed);
   if (folder) {
@@ -146,7 +149,8 @@ void Browser::RenameTreeItem(const QPersistentModelIndex& item, const QString& t
   if (text == Utf8(old_name)) return;
   const std::string new_name = Bytes(text);
   switch (CheckNewName(old_name, new_name)) {
-    case NameCheck::kUnchanged: return;
+    case NameCheck::kUnchanged:
+      return;
     case NameCheck::kEmpty:
       UserMessages::Show(Window(), EmptyNameMessage(true), UserMessages::Icon::kWarning);
       tree_->EditItem(item);
@@ -154,7 +158,8 @@ void Browser::RenameTreeItem(const QPersistentModelIndex& item, const QString& t
     case NameCheck::kInvalid:
       UserMessages::Show(Window(), InvalidNameMessage(true), UserMessages::Icon::kWarning);
       return;
-    case NameCheck::kRename: break;
+    case NameCheck::kRename:
+      break;
   }
   const QModelIndex parent = item.parent();
   const std::string parent_path = model->PathOf(parent);
@@ -174,7 +179,7 @@ void Browser::RenameTreeItem(const QPersistentModelIndex& item, const QString& t
     } else if (listed == parent_path) {
       int row = list_->Model()->FindRow(old_name, true);
       if (row >= 0) {
-        ListRow r = list_->Model()->Row(row);
+        MusicListRow r = list_->Model()->Row(row);
         r.columns[0] = new_name;
         list_->Model()->SetRow(row, r);
       }
@@ -184,7 +189,8 @@ void Browser::RenameTreeItem(const QPersistentModelIndex& item, const QString& t
 
 bool Browser::Trash(const std::string& path) { return zef::Trash().Move(path) == 0; }
 
-std::vector<std::string> Browser::Delete(const std::vector<std::string>& paths, bool permanently, bool* failed) {
+std::vector<std::string> Browser::Delete(const std::vector<std::string>& paths, bool permanently,
+                                         bool* failed) {
   std::vector<std::string> not_trashed;
   std::vector<std::string> remaining;
   std::vector<std::string> errors;
@@ -229,7 +235,8 @@ std::vector<std::string> Browser::Delete(const std::vector<std::string>& paths, 
 
 void Browser::DeleteSelection(bool permanently) {
   if (list_->ListMode() != MusicList::Mode::kFolderList) {
-    UserMessages::Show(Window(), std::string(browser_text::kDriveCannotBeCopied), UserMessages::Icon::kWarning);
+    UserMessages::Show(Window(), std::string(browser_text::kDriveCannotBeCopied),
+                       UserMessages::Icon::kWarning);
     return;
   }
   std::vector<int> rows = list_->SelectedRows();
@@ -239,7 +246,7 @@ void Browser::DeleteSelection(bool permanently) {
   }
   std::vector<std::string> names, paths, folders;
   for (int row : rows) {
-    const ListRow& r = list_->Model()->Row(row);
+    const MusicListRow& r = list_->Model()->Row(row);
     names.push_back(r.Name());
     paths.push_back(WithoutSlash(list_->Model()->PathOf(row)));
     if (r.IsFolder()) folders.push_back(r.Name());
@@ -262,14 +269,16 @@ void Browser::DeleteSelection(bool permanently) {
 
 void Browser::DeleteFolder(const QModelIndex& item, bool permanently) {
   if (list_->ListMode() != MusicList::Mode::kFolderList) {
-    UserMessages::Show(Window(), std::string(browser_text::kDriveCannotBeCopied), UserMessages::Icon::kWarning);
+    UserMessages::Show(Window(), std::string(browser_text::kDriveCannotBeCopied),
+                       UserMessages::Icon::kWarning);
     return;
   }
   QPersistentModelIndex index = item.isValid() ? item : tree_->SelectedItem();
   FolderTreeModel* model = tree_->Model();
   if (model->KindOf(index) != Kind::kFolder) {
     if (model->KindOf(index) == Kind::kDrive || model->KindOf(index) == Kind::kPlace) {
-      UserMessages::Show(Window(), std::string(browser_text::kDriveCannotBeDeleted), UserMessages::Icon::kWarning);
+      UserMessages::Show(Window(), std::string(browser_text::kDriveCannotBeDeleted),
+                         UserMessages::Icon::kWarning);
     }
     return;
   }
@@ -284,7 +293,8 @@ void Browser::DeleteFolder(const QModelIndex& item, bool permanently) {
     tree_->SelectItem(parent);
     model->RefreshChildren(parent);
     tree_->expand(parent);
-    UserMessages::Show(Window(), std::string(browser_text::kDeleteFolderFailed), UserMessages::Icon::kWarning);
+    UserMessages::Show(Window(), std::string(browser_text::kDeleteFolderFailed),
+                       UserMessages::Icon::kWarning);
     return;
   }
   model->RemoveItem(index);

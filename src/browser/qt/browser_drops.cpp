@@ -64,14 +64,16 @@ void Browser::DropOnTree(const QMimeData* mime, const QModelIndex& item) {
 void Browser::Execute(const DropDecision& decision, const std::vector<DraggedItem>& items) {
   using Action = DropDecision::Action;
   switch (decision.action) {
-    case Action::kCancel: return;
+    case Action::kCancel:
+      return;
     case Action::kRefuse:
       UserMessages::Show(Window(), decision.text, UserMessages::Icon::kStop);
       return;
     case Action::kAsk:
       if (!UserMessages::Ask(Window(), decision.text)) return;
       break;
-    case Action::kRun: break;
+    case Action::kRun:
+      break;
   }
   // Where the list must go when the folder it shows is moved away.
   const std::string listed = list_->ListedFolder();

@@ -27,7 +27,8 @@ QWidget* Side(const QString& heading, const std::string& path, bool folder, uint
               QWidget* parent) {
   auto* box = new QFrame(parent);
   box->setObjectName("CollisionSide");
-  box->setStyleSheet("#CollisionSide { background: #f5f7fa; border: 1px solid #d3d9e0; border-radius: 4px; }");
+  box->setStyleSheet(
+      "#CollisionSide { background: #f5f7fa; border: 1px solid #d3d9e0; border-radius: 4px; }");
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(10, 8, 10, 8);
   grid->setHorizontalSpacing(10);
@@ -40,7 +41,8 @@ QWidget* Side(const QString& heading, const std::string& path, bool folder, uint
   where->setStyleSheet("color: #5b6672;");
   where->setWordWrap(true);
   grid->addWidget(where, 1, 1);
-  QString facts = QDateTime::fromSecsSinceEpoch(mtime).toString(QLocale().dateTimeFormat(QLocale::ShortFormat));
+  QString facts =
+      QDateTime::fromSecsSinceEpoch(mtime).toString(QLocale().dateTimeFormat(QLocale::ShortFormat));
   if (!folder) facts = Utf8(FileSizeText(size)) + QString::fromUtf8("  \u00b7  ") + facts;
   grid->addWidget(new QLabel(facts, box), 2, 1);
   grid->setColumnStretch(1, 1);
@@ -61,7 +63,8 @@ CollisionDialog::CollisionDialog(const Collision& c, QWidget* parent) : QDialog(
   QString name = NameOf(c.target);
   QString text =
       c.target_folder
-          ? tr("This folder already holds a folder named \"%1\".\n\nMerge them? What both hold is kept; for a "
+          ? tr("This folder already holds a folder named \"%1\".\n\nMerge them? What both hold is kept; for "
+               "a "
                "file of the same name you are asked again.")
                 .arg(name)
           : tr("This folder already holds a file named \"%1\".\n\nDo you want to replace it?").arg(name);
@@ -70,8 +73,10 @@ CollisionDialog::CollisionDialog(const Collision& c, QWidget* parent) : QDialog(
   label->setMinimumWidth(380);
   head->addWidget(label, 1);
   layout->addLayout(head);
-  layout->addWidget(Side(tr("The one that is there"), c.target, c.target_folder, c.target_size, c.target_mtime, this));
-  layout->addWidget(Side(tr("The one that comes"), c.source, c.source_folder, c.source_size, c.source_mtime, this));
+  layout->addWidget(
+      Side(tr("The one that is there"), c.target, c.target_folder, c.target_size, c.target_mtime, this));
+  layout->addWidget(
+      Side(tr("The one that comes"), c.source, c.source_folder, c.source_size, c.source_mtime, this));
 
   // In the order of the question: do it, do it always, leave it, leave
   // them all, stop.

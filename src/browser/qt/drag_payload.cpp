@@ -2,8 +2,8 @@
 #include "browser/qt/drag_payload.h"
 
 #include <QByteArray>
-#include <QSysInfo>
 #include <QMimeData>
+#include <QSysInfo>
 
 namespace zef {
 namespace {

@@ -149,10 +149,12 @@ FileOpResult RunFileOperation(FileOpKind op, std::vector<std::string> sources, s
   FileOperationDialog dialog(op, std::move(sources), std::move(target), parent);
   FileOpResult result = dialog.Run();
   if (!result.errors.empty()) {
-    std::string text = op == FileOpKind::kMove ? "Some items could not be moved:" : "Some items could not be copied:";
+    std::string text =
+        op == FileOpKind::kMove ? "Some items could not be moved:" : "Some items could not be copied:";
     const size_t shown = std::min<size_t>(result.errors.size(), 8);
     for (size_t i = 0; i < shown; ++i) text += "\r\n" + result.errors[i];
-    if (result.errors.size() > shown) text += "\r\n... and " + std::to_string(result.errors.size() - shown) + " more.";
+    if (result.errors.size() > shown)
+      text += "\r\n... and " + std::to_string(result.errors.size() - shown) + " more.";
     UserMessages::Show(parent, text, UserMessages::Icon::kWarning);
   }
   return result;

@@ -39,7 +39,6 @@ class FileOperationDialog : public QDialog {
   // How long the window waits before it appears (400 ms).
   static void SetShowDelay(int ms);
 
-
   // Cancels the operation (the Cancel button, closing the window).
   void reject() override;
 

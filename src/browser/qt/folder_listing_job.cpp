@@ -44,7 +44,7 @@ void FolderListingJob::Run() {
     for (;;) {
       size_t k = next++;
       if (k >= music.size() || cancelled_) return;
-      ListRow& row = contents.rows[music[k]];
+      MusicListRow& row = contents.rows[music[k]];
       MusicSummary summary;
       if (ReadMusicSummary(folder_ + row.Name(), summary) == SummaryRead::kVanished) {
         vanished[music[k]] = 1;
@@ -71,7 +71,8 @@ void FolderListingJob::Run() {
     contents.rows.resize(kept);
     result_ = std::move(contents);
   }
-  QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { emit finished(); }, Qt::QueuedConnection);
 }
 
 }  // namespace zef

@@ -57,8 +57,8 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new FolderTr
   connect(this, &QTreeView::expanded, this, &FolderTree::OnExpanded);
 }
 
-int FolderTree::Build(const DriveTable& table, const std::vector<NetworkPlace>& places, const std::string& path,
-                      const std::vector<std::string>& candidates) {
+int FolderTree::Build(const DriveTable& table, const std::vector<NetworkPlace>& places,
+                      const std::string& path, const std::vector<std::string>& candidates) {
   building_ = true;
   selection_timer_->stop();
   rebuild_requested_ = false;
@@ -126,7 +126,8 @@ void FolderTree::ListingDone(bool ok) {
   }
   recovering_ = true;
   std::string back = model_->PathOf(current_);
-  if (current_.isValid() && current_ != requested_ && (back.empty() || access(back.c_str(), R_OK | X_OK) == 0)) {
+  if (current_.isValid() && current_ != requested_ &&
+      (back.empty() || access(back.c_str(), R_OK | X_OK) == 0)) {
     SelectItem(current_);
   } else if (!SelectPath(HomeFolder())) {
     SelectPath("/");
@@ -172,7 +173,8 @@ void FolderTree::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if ((mods == Qt::ControlModifier && key == Qt::Key_D) || (mods == Qt::NoModifier && key == Qt::Key_Delete)) {
+  if ((mods == Qt::ControlModifier && key == Qt::Key_D) ||
+      (mods == Qt::NoModifier && key == Qt::Key_Delete)) {
     return command(Command::kDelete);
   }
   if (mods == Qt::ShiftModifier && key == Qt::Key_Delete) return command(Command::kDeletePermanently);
@@ -203,7 +205,8 @@ void FolderTree::mouseDoubleClickEvent(QMouseEvent* event) {
   // drive is read again (a disc may have been changed).
   if (kind == FolderTreeModel::Kind::kComputer ||
       (kind == FolderTreeModel::Kind::kDrive && volume != VolumeClass::kFixed)) {
-    if (currentIndex() != index) selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (currentIndex() != index)
+      selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     ListSelectedNow();
   }
 }
@@ -220,7 +223,8 @@ void FolderTree::startDrag(Qt::DropActions) {
   auto* drag = new QDrag(this);
   drag->setMimeData(model_->mimeData({index}));
   QIcon icon = model_->data(index, Qt::DecorationRole).value<QIcon>();
-  drag->setPixmap(MakeDragImage(icon, {model_->data(index, Qt::DisplayRole).toString()}, font(), devicePixelRatioF()));
+  drag->setPixmap(
+      MakeDragImage(icon, {model_->data(index, Qt::DisplayRole).toString()}, font(), devicePixelRatioF()));
   drag->setHotSpot(QPoint(-8, -8));
   drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
 }
@@ -238,7 +242,8 @@ void FolderTree::dropEvent(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
   std::shared_ptr<QMimeData> copy(new QMimeData);
-  for (const QString& format : event->mimeData()->formats()) copy->setData(format, event->mimeData()->data(format));
+  for (const QString& format : event->mimeData()->formats())
+    copy->setData(format, event->mimeData()->data(format));
   QPersistentModelIndex target(index);
   QTimer::singleShot(0, this, [this, copy, target] { emit dropped(copy.get(), target); });
 }

@@ -48,7 +48,8 @@ bool HoldsFolders(FolderTreeModel::Kind kind) {
 
 }  // namespace
 
-FolderTreeModel::FolderTreeModel(QObject* parent) : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {}
+FolderTreeModel::FolderTreeModel(QObject* parent)
+    : QAbstractItemModel(parent), root_(std::make_unique<Node>()) {}
 
 FolderTreeModel::~FolderTreeModel() = default;
 
@@ -384,12 +385,18 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::DecorationRole:
       switch (n->kind) {
-        case Kind::kDesktop: return BrowserIcons::Desktop();
-        case Kind::kComputer: return BrowserIcons::Computer();
-        case Kind::kNetwork: return BrowserIcons::Network();
-        case Kind::kDrive: return BrowserIcons::Drive(n->volume);
-        case Kind::kPlace: return BrowserIcons::Drive(VolumeClass::kNetwork);
-        case Kind::kFolder: return n == current_ ? BrowserIcons::OpenFolder() : BrowserIcons::Folder();
+        case Kind::kDesktop:
+          return BrowserIcons::Desktop();
+        case Kind::kComputer:
+          return BrowserIcons::Computer();
+        case Kind::kNetwork:
+          return BrowserIcons::Network();
+        case Kind::kDrive:
+          return BrowserIcons::Drive(n->volume);
+        case Kind::kPlace:
+          return BrowserIcons::Drive(VolumeClass::kNetwork);
+        case Kind::kFolder:
+          return n == current_ ? BrowserIcons::OpenFolder() : BrowserIcons::Folder();
       }
       return {};
     default:
@@ -438,7 +445,8 @@ Qt::DropActions FolderTreeModel::supportedDropActions() const { return Qt::CopyA
 bool FolderTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
                                       const QModelIndex& parent) const {
   Node* n = NodeOf(parent);
-  return n && HoldsFolders(n->kind) && data && (data->hasFormat(kDragFormat) || data->hasFormat("text/uri-list"));
+  return n && HoldsFolders(n->kind) && data &&
+         (data->hasFormat(kDragFormat) || data->hasFormat("text/uri-list"));
 }
 
 bool FolderTreeModel::dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) {

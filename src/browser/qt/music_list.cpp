@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/qt/music_list.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -9,8 +11,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTimer>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "browser/music_summary.h"
@@ -39,11 +39,12 @@ MusicList::MusicList(QWidget* parent) : QTreeView(parent), model_(new MusicListM
   setModel(model_);
   delegate_ = new RenameDelegate(this);
   setItemDelegateForColumn(0, delegate_);
-  connect(delegate_, &RenameDelegate::committed, this,
-          [this](const QPersistentModelIndex& index, const QString& text) {
-            if (index.isValid()) emit renameCommitted(index.row(), text);
-          },
-          Qt::QueuedConnection);
+  connect(
+      delegate_, &RenameDelegate::committed, this,
+      [this](const QPersistentModelIndex& index, const QString& text) {
+        if (index.isValid()) emit renameCommitted(index.row(), text);
+      },
+      Qt::QueuedConnection);
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setUniformRowHeights(true);
@@ -89,7 +90,8 @@ void MusicList::ApplyColumns() {
   std::vector<int> widths = model_->ColumnWidths();
   for (size_t i = 0; i < widths.size(); ++i) header()->resizeSection(static_cast<int>(i), widths[i]);
   header()->setSortIndicatorShown(ListMode() != Mode::kDriveList);
-  header()->setSortIndicator(sort_.SortColumn(), sort_.Ascending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+  header()->setSortIndicator(sort_.SortColumn(),
+                             sort_.Ascending() ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void MusicList::Clear() {
@@ -153,7 +155,7 @@ void MusicList::FinishListing() {
 
 void MusicList::ShowDriveList(const std::vector<DriveEntry>& drives) {
   job_.reset();
-  std::vector<ListRow> rows;
+  std::vector<MusicListRow> rows;
   for (const DriveEntry& d : drives) rows.push_back(DriveRow(d));
   if (ListMode() != Mode::kDriveList) sort_ = ListSortState::ForSingleColumn(4);
   model_->SetListing(Mode::kDriveList, {}, std::move(rows));
@@ -163,7 +165,7 @@ void MusicList::ShowDriveList(const std::vector<DriveEntry>& drives) {
 
 void MusicList::ShowPlaces(const std::vector<NetworkPlace>& places, const QString& title) {
   job_.reset();
-  std::vector<ListRow> rows;
+  std::vector<MusicListRow> rows;
   for (const NetworkPlace& p : places) rows.push_back(PlaceRow(p.name, p.path));
   if (ListMode() != Mode::kPlaceList) sort_ = ListSortState::ForSingleColumn(1);
   SortRows(rows, 0, sort_.Ascending(), SortKind::kText);
@@ -197,7 +199,7 @@ int MusicList::SelectedCount() const { return static_cast<int>(SelectedRows().si
 
 bool MusicList::RowIsFolder(int row, std::string* name) const {
   if (row < 0 || row >= model_->rowCount()) return false;
-  const ListRow& r = model_->Row(row);
+  const MusicListRow& r = model_->Row(row);
   if (name) *name = r.Name();
   return r.IsFolder();
 }
@@ -226,13 +228,14 @@ void MusicList::SelectNames(const std::vector<std::string>& names) {
 void MusicList::SortList(int column, bool keep) {
   if (!sort_.Choose(column, keep)) return;
   model_->Sort(sort_.SortColumn(), sort_.Ascending(), sort_.KindOf(sort_.SortColumn()));
-  header()->setSortIndicator(sort_.SortColumn(), sort_.Ascending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+  header()->setSortIndicator(sort_.SortColumn(),
+                             sort_.Ascending() ? Qt::AscendingOrder : Qt::DescendingOrder);
   if (!selectionModel()->selectedRows().isEmpty()) scrollTo(selectionModel()->selectedRows().front());
 }
 
 void MusicList::RefreshRow(int row) {
   if (row < 0 || row >= model_->rowCount() || !model_->Row(row).IsMusicFile()) return;
-  ListRow r = model_->Row(row);
+  MusicListRow r = model_->Row(row);
   const std::string path = model_->PathOf(row);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
@@ -297,7 +300,7 @@ MusicList::MenuFacts MusicList::Facts() const {
 
 void MusicList::Open(int row) {
   if (row < 0 || row >= model_->rowCount()) return;
-  const ListRow& r = model_->Row(row);
+  const MusicListRow& r = model_->Row(row);
   if (r.IsMusicFile()) {
     emit musicFileActivated(model_->PathOf(row));
   } else {
@@ -317,7 +320,8 @@ void MusicList::keyPressEvent(QKeyEvent* event) {
     event->accept();
   };
   if (mods == Qt::ControlModifier && key == Qt::Key_A) return SelectAll();
-  if ((mods == Qt::ControlModifier && key == Qt::Key_D) || (mods == Qt::NoModifier && key == Qt::Key_Delete)) {
+  if ((mods == Qt::ControlModifier && key == Qt::Key_D) ||
+      (mods == Qt::NoModifier && key == Qt::Key_Delete)) {
     return command(Command::kDelete);
   }
   if (mods == Qt::ShiftModifier && key == Qt::Key_Delete) return command(Command::kDeletePermanently);
@@ -441,7 +445,8 @@ void MusicList::dropEvent(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
   std::shared_ptr<QMimeData> copy(new QMimeData);
-  for (const QString& format : event->mimeData()->formats()) copy->setData(format, event->mimeData()->data(format));
+  for (const QString& format : event->mimeData()->formats())
+    copy->setData(format, event->mimeData()->data(format));
   QTimer::singleShot(0, this, [this, copy, row] { emit dropped(copy.get(), row); });
 }
 

@@ -22,7 +22,7 @@ QString Header(std::string_view s) { return QString::fromUtf8(s.data(), static_c
 
 MusicListModel::MusicListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void MusicListModel::SetListing(Mode mode, std::string folder, std::vector<ListRow> rows) {
+void MusicListModel::SetListing(Mode mode, std::string folder, std::vector<MusicListRow> rows) {
   beginResetModel();
   const bool columns_change = mode != mode_;
   mode_ = mode;
@@ -35,25 +35,26 @@ void MusicListModel::SetListing(Mode mode, std::string folder, std::vector<ListR
 void MusicListModel::Clear() { SetListing(mode_, folder_, {}); }
 
 std::string MusicListModel::PathOf(int row) const {
-  const ListRow& r = Row(row);
-  if (r.kind == ListRow::Kind::kDrive || r.kind == ListRow::Kind::kPlace) return r.target;
+  const MusicListRow& r = Row(row);
+  if (r.kind == MusicListRow::Kind::kDrive || r.kind == MusicListRow::Kind::kPlace) return r.target;
   return folder_ + r.Name() + (r.IsFolder() ? "/" : "");
 }
 
 int MusicListModel::FindRow(std::string_view name, bool ignore_case) const {
   std::string folded = ignore_case ? FoldCase(name) : std::string();
   for (size_t i = 0; i < rows_.size(); ++i) {
-    if (ignore_case ? FoldCase(rows_[i].Name()) == folded : rows_[i].Name() == name) return static_cast<int>(i);
+    if (ignore_case ? FoldCase(rows_[i].Name()) == folded : rows_[i].Name() == name)
+      return static_cast<int>(i);
   }
   return -1;
 }
 
-void MusicListModel::SetRow(int row, ListRow value) {
+void MusicListModel::SetRow(int row, MusicListRow value) {
   rows_.at(static_cast<size_t>(row)) = std::move(value);
   emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
 }
 
-int MusicListModel::AppendRow(ListRow value) {
+int MusicListModel::AppendRow(MusicListRow value) {
   int row = static_cast<int>(rows_.size());
   beginInsertRows({}, row, row);
   rows_.push_back(std::move(value));
@@ -86,10 +87,14 @@ void MusicListModel::Sort(int column, bool ascending, SortKind kind) {
 
 std::vector<int> MusicListModel::ColumnWidths() const {
   switch (mode_) {
-    case Mode::kDriveList: return {180, 120, 90, 80};
-    case Mode::kFolderList: return {260, 90, 80, 83};
-    case Mode::kPlaceList: return {250};
-    default: return {};
+    case Mode::kDriveList:
+      return {180, 120, 90, 80};
+    case Mode::kFolderList:
+      return {260, 90, 80, 83};
+    case Mode::kPlaceList:
+      return {250};
+    default:
+      return {};
   }
 }
 
@@ -104,7 +109,7 @@ int MusicListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant MusicListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
-  const ListRow& r = rows_[static_cast<size_t>(index.row())];
+  const MusicListRow& r = rows_[static_cast<size_t>(index.row())];
   const int column = index.column();
   switch (role) {
     case Qt::DisplayRole:
@@ -118,14 +123,17 @@ QVariant MusicListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
       if (column != 0) return {};
       switch (r.kind) {
-        case ListRow::Kind::kFolder: return BrowserIcons::Folder();
-        case ListRow::Kind::kMusicFile: return BrowserIcons::MusicFile(Text(r.Name()));
-        case ListRow::Kind::kDrive:
+        case MusicListRow::Kind::kFolder:
+          return BrowserIcons::Folder();
+        case MusicListRow::Kind::kMusicFile:
+          return BrowserIcons::MusicFile(Text(r.Name()));
+        case MusicListRow::Kind::kDrive:
           return r.columns[1] == "Removable Disk" ? BrowserIcons::Drive(VolumeClass::kRemovable)
                  : r.columns[1] == "CD-ROM Disk"  ? BrowserIcons::Drive(VolumeClass::kOptical)
                  : r.columns[1] == "Network Disk" ? BrowserIcons::Drive(VolumeClass::kNetwork)
                                                   : BrowserIcons::Drive(VolumeClass::kFixed);
-        case ListRow::Kind::kPlace: return BrowserIcons::Network();
+        case MusicListRow::Kind::kPlace:
+          return BrowserIcons::Network();
       }
       return {};
     case Qt::TextAlignmentRole:
@@ -136,9 +144,11 @@ QVariant MusicListModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
       if (mode_ != Mode::kFolderList || !r.IsMusicFile()) return {};
       if (column == 1) {
-        return r.columns[1] == kUnmarkedLabel ? QBrush(QColor(0x8A, 0x90, 0x98)) : QBrush(QColor(0x1B, 0x7A, 0x3E));
+        return r.columns[1] == kUnmarkedLabel ? QBrush(QColor(0x8A, 0x90, 0x98))
+                                              : QBrush(QColor(0x1B, 0x7A, 0x3E));
       }
-      if (column == 3 && (r.columns[3] == "DRM" || r.columns[3] == "BROKEN")) return QBrush(QColor(0xB3, 0x26, 0x1E));
+      if (column == 3 && (r.columns[3] == "DRM" || r.columns[3] == "BROKEN"))
+        return QBrush(QColor(0xB3, 0x26, 0x1E));
       return {};
     default:
       return {};
@@ -149,7 +159,7 @@ QVariant MusicListModel::headerData(int section, Qt::Orientation orientation, in
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::TextAlignmentRole) {
     return int((mode_ == Mode::kFolderList && section == 2) ? Qt::AlignRight | Qt::AlignVCenter
-                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+                                                            : Qt::AlignLeft | Qt::AlignVCenter);
   }
   if (role != Qt::DisplayRole) return {};
   using namespace browser_text;
@@ -173,7 +183,7 @@ Qt::ItemFlags MusicListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return mode_ == Mode::kFolderList ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (mode_ != Mode::kFolderList) return f;
-  const ListRow& r = rows_[static_cast<size_t>(index.row())];
+  const MusicListRow& r = rows_[static_cast<size_t>(index.row())];
   f |= Qt::ItemIsDragEnabled;
   if (index.column() == 0) f |= Qt::ItemIsEditable;
   if (r.IsFolder()) f |= Qt::ItemIsDropEnabled;
@@ -190,7 +200,7 @@ QMimeData* MusicListModel::mimeData(const QModelIndexList& indexes) const {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   for (int row : rows) {
-    const ListRow& r = Row(row);
+    const MusicListRow& r = Row(row);
     payload.items.push_back({folder_ + r.Name(), r.IsFolder()});
   }
   return payload.ToMime();
@@ -200,8 +210,10 @@ Qt::DropActions MusicListModel::supportedDropActions() const { return Qt::CopyAc
 
 Qt::DropActions MusicListModel::supportedDragActions() const { return Qt::CopyAction | Qt::MoveAction; }
 
-bool MusicListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int, const QModelIndex&) const {
-  return mode_ == Mode::kFolderList && data && (data->hasFormat(kDragFormat) || data->hasFormat("text/uri-list"));
+bool MusicListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
+                                     const QModelIndex&) const {
+  return mode_ == Mode::kFolderList && data &&
+         (data->hasFormat(kDragFormat) || data->hasFormat("text/uri-list"));
 }
 
 bool MusicListModel::dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) {

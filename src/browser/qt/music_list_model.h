@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "browser/list_row.h"
 #include "browser/list_sorter.h"
+#include "browser/music_list_row.h"
 
 namespace zef {
 
@@ -25,13 +25,13 @@ class MusicListModel : public QAbstractTableModel {
 
   // Replaces every row. `folder` is the listed folder (ending with "/"),
   // empty for the drive and place lists.
-  void SetListing(Mode mode, std::string folder, std::vector<ListRow> rows);
+  void SetListing(Mode mode, std::string folder, std::vector<MusicListRow> rows);
   void Clear();
 
   Mode ListMode() const { return mode_; }
   const std::string& Folder() const { return folder_; }
-  const std::vector<ListRow>& Rows() const { return rows_; }
-  const ListRow& Row(int row) const { return rows_.at(static_cast<size_t>(row)); }
+  const std::vector<MusicListRow>& Rows() const { return rows_; }
+  const MusicListRow& Row(int row) const { return rows_.at(static_cast<size_t>(row)); }
   // The full path of a folder or music file row (folders end with "/"); a
   // drive or place row's target.
   std::string PathOf(int row) const;
@@ -39,9 +39,9 @@ class MusicListModel : public QAbstractTableModel {
   // case; -1 when there is none.
   int FindRow(std::string_view name, bool ignore_case = false) const;
 
-  void SetRow(int row, ListRow value);
+  void SetRow(int row, MusicListRow value);
   // Adds a row at the end; returns its number.
-  int AppendRow(ListRow value);
+  int AppendRow(MusicListRow value);
   void RemoveRow(int row);
 
   // Sorts the rows (folders first); selections and other persistent
@@ -67,7 +67,7 @@ class MusicListModel : public QAbstractTableModel {
  private:
   Mode mode_ = Mode::kNone;
   std::string folder_;
-  std::vector<ListRow> rows_;
+  std::vector<MusicListRow> rows_;
 };
 
 }  // namespace zef

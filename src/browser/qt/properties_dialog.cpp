@@ -30,7 +30,8 @@ QString Date(int64_t seconds) {
 }
 
 QString Bytes(uint64_t size) {
-  return QObject::tr("%1 (%2 bytes)").arg(Utf8(DiskSizeText(size, false)), QLocale().toString(qulonglong(size)));
+  return QObject::tr("%1 (%2 bytes)")
+      .arg(Utf8(DiskSizeText(size, false)), QLocale().toString(qulonglong(size)));
 }
 
 QString PlayTime(int32_t cs) {
@@ -48,12 +49,18 @@ QString LyricsState(const MusicSummary& s) {
       return label == s.model_name ? QObject::tr("Marked for %1").arg(Utf8(s.model_name))
                                    : QObject::tr("Marked for %1 (%2)").arg(Utf8(s.model_name), Utf8(label));
     }
-    case 7: return QObject::tr("Marked for %1, but in another version").arg(Utf8(s.model_name));
-    case 6: return QObject::tr("Marked for a player model that is not known");
-    case 8: return QObject::tr("Lyrics too short to be read");
-    case 3: return QObject::tr("No lyrics (no ID3v2 tag)");
-    case 2: return QObject::tr("The file cannot be opened");
-    default: return QObject::tr("No lyrics");
+    case 7:
+      return QObject::tr("Marked for %1, but in another version").arg(Utf8(s.model_name));
+    case 6:
+      return QObject::tr("Marked for a player model that is not known");
+    case 8:
+      return QObject::tr("Lyrics too short to be read");
+    case 3:
+      return QObject::tr("No lyrics (no ID3v2 tag)");
+    case 2:
+      return QObject::tr("The file cannot be opened");
+    default:
+      return QObject::tr("No lyrics");
   }
 }
 
@@ -75,7 +82,8 @@ PropertiesDialog::PropertiesDialog(const std::string& path_in, QWidget* parent) 
   setMinimumWidth(420);
 
   struct statx stx {};
-  bool known = ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &stx) == 0;
+  bool known =
+      ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &stx) == 0;
   const bool is_folder = known && S_ISDIR(stx.stx_mode);
   const bool is_link = known && S_ISLNK(stx.stx_mode);
   const bool music = known && S_ISREG(stx.stx_mode) && IsMusicFileName(name);
@@ -134,7 +142,8 @@ PropertiesDialog::PropertiesDialog(const std::string& path_in, QWidget* parent) 
     if (!s.comment.empty()) AddRow(tform, tr("Comment:"), Utf8(s.comment));
     if (!s.IsProtected() && !s.IsBroken()) {
       AddRow(tform, tr("Playing time:"), PlayTime(s.play_time_cs));
-      AddRow(tform, tr("Bit rate:"), s.IsVbr() ? tr("Variable (VBR)") : tr("%1 kbit/s").arg(s.bit_rate / 1000));
+      AddRow(tform, tr("Bit rate:"),
+             s.IsVbr() ? tr("Variable (VBR)") : tr("%1 kbit/s").arg(s.bit_rate / 1000));
     }
     auto* lyrics = new QLabel(LyricsState(s), this);
     lyrics->setStyleSheet(s.IsMarked() ? "color: #1b7a3e; font-weight: bold;" : "color: #5b6672;");

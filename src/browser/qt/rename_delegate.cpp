@@ -6,7 +6,8 @@
 namespace zef {
 
 void RenameDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) emit committed(QPersistentModelIndex(index), line->text());
+  if (auto* line = qobject_cast<QLineEdit*>(editor))
+    emit committed(QPersistentModelIndex(index), line->text());
 }
 
 }  // namespace zef

@@ -20,7 +20,8 @@ namespace {
 void Probe(MusicList* list) {
   QObject::connect(list, &MusicList::listingFinished, list, [list](bool) {
     const QPoint top = list->viewport()->mapToGlobal(QPoint(0, 0));
-    const int row_height = list->Model()->rowCount() ? list->visualRect(list->Model()->index(0, 0)).height() : 0;
+    const int row_height =
+        list->Model()->rowCount() ? list->visualRect(list->Model()->index(0, 0)).height() : 0;
     const QPoint header = list->header()->mapToGlobal(QPoint(0, 0));
     std::fprintf(stderr, "zef-manager: list rows %d %d %d %d header %d %d\n", top.x(), top.y(),
                  list->viewport()->width(), row_height, header.x(), header.y());
@@ -29,7 +30,7 @@ void Probe(MusicList* list) {
   QObject::connect(list->Model(), &QAbstractItemModel::layoutChanged, list, [list] {
     std::fprintf(stderr, "zef-manager: list sorted %d %s:", list->SortState().SortColumn(),
                  list->SortState().Ascending() ? "ascending" : "descending");
-    for (const ListRow& row : list->Model()->Rows()) std::fprintf(stderr, " [%s]", row.Name().c_str());
+    for (const MusicListRow& row : list->Model()->Rows()) std::fprintf(stderr, " [%s]", row.Name().c_str());
     std::fprintf(stderr, "\n");
     std::fflush(stderr);
   });
@@ -48,8 +49,10 @@ Browser* PlugBrowser(MainWindow& window) {
 
   auto* browser = new Browser(tree, list, &window);
   browser->SetMessageTarget(&window);
-  window.SetCommand(static_cast<int>(WindowMessage::kSelectionChanged), [list] { list->OnSelectionChanged(); });
-  window.SetCommand(static_cast<int>(WindowMessage::kRelistTreeItem), [browser] { browser->RelistCurrent(); });
+  window.SetCommand(static_cast<int>(WindowMessage::kSelectionChanged),
+                    [list] { list->OnSelectionChanged(); });
+  window.SetCommand(static_cast<int>(WindowMessage::kRelistTreeItem),
+                    [browser] { browser->RelistCurrent(); });
   window.SetCommand(static_cast<int>(WindowMessage::kRebuildTree), [browser] { browser->RebuildTree(); });
 
   // The tree's menu (its commands act on the selected item), the list's

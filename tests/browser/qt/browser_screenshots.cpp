@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     std::fclose(f);
   }
   zef::FileOperationDialog::SetShowDelay(0);
-  zef::FileOperationDialog progress(zef::FileOpKind::kCopy, {dir.Path("big.mp3")}, dir.Path("Copies/"), &window);
+  zef::FileOperationDialog progress(zef::FileOpKind::kCopy, {dir.Path("big.mp3")}, dir.Path("Copies/"),
+                                    &window);
   QTimer::singleShot(150, [&] {
     Save(&progress, out, "browser-progress.png");
     progress.reject();

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "browser/qt/browser.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -6,7 +8,6 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "browser/qt/browser.h"
 #include "browser/qt/drag_payload.h"
 #include "browser/qt/file_operation_dialog.h"
 #include "browser/qt/user_messages.h"
@@ -35,13 +36,15 @@ class BrowserTest : public QObject {
   Browser* Browse() { return window_->Browse(); }
 
   bool WaitListed(const std::string& folder) {
-    return QTest::qWaitFor([&] { return !List()->IsListing() && List()->ListedFolder() == folder &&
-                                        Tree()->CurrentPath() == folder; },
-                           10000);
+    return QTest::qWaitFor(
+        [&] {
+          return !List()->IsListing() && List()->ListedFolder() == folder && Tree()->CurrentPath() == folder;
+        },
+        10000);
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const ListRow& r : List()->Model()->Rows()) names.push_back(r.Name());
+    for (const MusicListRow& r : List()->Model()->Rows()) names.push_back(r.Name());
     return names;
   }
   bool Listed(const std::string& name) {
@@ -70,9 +73,7 @@ class BrowserTest : public QObject {
     return nullptr;
   }
   // True while an in-place editor is open in the view.
-  static bool Editing(QAbstractItemView* view) {
-    return OpenEditor(view) != nullptr;
-  }
+  static bool Editing(QAbstractItemView* view) { return OpenEditor(view) != nullptr; }
   std::string LastMessage() { return messages_.empty() ? std::string() : messages_.back().first; }
 
  private slots:
@@ -188,7 +189,8 @@ class BrowserTest : public QObject {
     payload = {DragSource::kListRows, {{music_ + "Albums", true}}};
     mime.reset(payload.ToMime());
     Browse()->DropOnTree(mime.get(), morning);
-    QCOMPARE(LastMessage(), std::string("Cannot move item. Destination folder is subfolder of original folder"));
+    QCOMPARE(LastMessage(),
+             std::string("Cannot move item. Destination folder is subfolder of original folder"));
     QCOMPARE(messages_.back().second, UserMessages::Icon::kStop);
     QVERIFY(fs::exists(music_ + "Albums/Morning/Track 01.mp3"));
   }
@@ -249,7 +251,8 @@ class BrowserTest : public QObject {
     List()->SelectNames({"Rain.ogg"});
     answers_ = {false};
     QTest::keyClick(List(), Qt::Key_Delete, Qt::ShiftModifier);
-    QCOMPARE(LastMessage(), std::string("Do you want to delete 'Rain.ogg' permanently?\r\nIt cannot be brought back."));
+    QCOMPARE(LastMessage(),
+             std::string("Do you want to delete 'Rain.ogg' permanently?\r\nIt cannot be brought back."));
     QVERIFY(fs::exists(music_ + "Rain.ogg"));
     QTest::keyClick(List(), Qt::Key_Delete, Qt::ShiftModifier);
     QVERIFY(!fs::exists(music_ + "Rain.ogg"));
@@ -305,7 +308,8 @@ class BrowserTest : public QObject {
     dir_->Write("disk/song.mp3", "x");
     auto mounts = [&](std::initializer_list<const char*> volumes) {
       std::string text;
-      for (const char* v : volumes) text += "/dev/fake-" + std::string(v) + " " + dir_->Path(v) + " vfat rw 0 0\n";
+      for (const char* v : volumes)
+        text += "/dev/fake-" + std::string(v) + " " + dir_->Path(v) + " vfat rw 0 0\n";
       dir_->Write("mounts", text);
     };
     mounts({"disk", "player"});
@@ -327,7 +331,8 @@ class BrowserTest : public QObject {
     mounts({"disk"});
     QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(model->ComputerIndex()), 1, 2000);
     mounts({"disk", "player"});
-    QTRY_COMPARE_WITH_TIMEOUT(model->PathOf(model->index(1, 0, model->ComputerIndex())), dir_->Path("player/"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(model->PathOf(model->index(1, 0, model->ComputerIndex())),
+                              dir_->Path("player/"), 2000);
     Browse()->StopDriveWatch();
   }
 

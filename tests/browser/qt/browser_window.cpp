@@ -42,11 +42,12 @@ BrowserWindow::BrowserWindow() {
   }
   browser_ = new Browser(tree_, list_, this);
   connect(browser_, &Browser::addressChanged, address_, &QLineEdit::setText);
-  connect(browser_, &Browser::statusTexts, this, [this](const QString& a, const QString& b, const QString& c) {
-    status_[0]->setText(a);
-    status_[1]->setText(b);
-    status_[2]->setText(c);
-  });
+  connect(browser_, &Browser::statusTexts, this,
+          [this](const QString& a, const QString& b, const QString& c) {
+            status_[0]->setText(a);
+            status_[1]->setText(b);
+            status_[2]->setText(c);
+          });
   resize(800, 600);
 }
 

@@ -18,14 +18,18 @@ inline void MakeMusicFolder(const std::string& dir) {
   namespace fs = std::filesystem;
   const std::string data = ZEF_TEST_DATA;
   LoadCatalogue(std::string(ZEF_BIN_DIR) + "/PlayerInfos.ini");
-  for (const char* sub : {"Albums/Morning", "Live Recordings", ".cache"}) fs::create_directories(dir + "/" + sub);
+  for (const char* sub : {"Albums/Morning", "Live Recordings", ".cache"})
+    fs::create_directories(dir + "/" + sub);
   struct Copy {
     const char* from;
     const char* to;
   } copies[] = {
-      {"wma/tagged.wma", "Morning Song.wma"},    {"mp3/id3v1.mp3", "Padded Title.mp3"},
-      {"mp3/mpeg1-vbr-xing.mp3", "Chirp.mp3"},   {"ogg/plain.ogg", "Rain.ogg"},
-      {"mp3/drm-wrapper.mp3", "Protected.mp3"},  {"mp3/id3v2.mp3", "Marked Song.mp3"},
+      {"wma/tagged.wma", "Morning Song.wma"},
+      {"mp3/id3v1.mp3", "Padded Title.mp3"},
+      {"mp3/mpeg1-vbr-xing.mp3", "Chirp.mp3"},
+      {"ogg/plain.ogg", "Rain.ogg"},
+      {"mp3/drm-wrapper.mp3", "Protected.mp3"},
+      {"mp3/id3v2.mp3", "Marked Song.mp3"},
       {"mp3/mpeg1-cbr-stereo.mp3", "Albums/Morning/Track 01.mp3"},
   };
   for (const Copy& c : copies) {

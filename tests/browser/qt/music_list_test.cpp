@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "browser/qt/music_list.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -8,7 +10,6 @@
 #include <filesystem>
 
 #include "browser/qt/drag_payload.h"
-#include "browser/qt/music_list.h"
 #include "music_folder.h"
 #include "support/temp_dir.h"
 
@@ -46,8 +47,9 @@ class MusicListTest : public QObject {
     QSignalSpy path(&list, &MusicList::pathShown);
     QVERIFY(List(list, music_));
     QCOMPARE(list.ListMode(), MusicList::Mode::kFolderList);
-    QCOMPARE(Column(list, 0), QStringList({"Albums", "Live Recordings", "Chirp.mp3", "Marked Song.mp3",
-                                           "Morning Song.wma", "Padded Title.mp3", "Protected.mp3", "Rain.ogg"}));
+    QCOMPARE(Column(list, 0),
+             QStringList({"Albums", "Live Recordings", "Chirp.mp3", "Marked Song.mp3", "Morning Song.wma",
+                          "Padded Title.mp3", "Protected.mp3", "Rain.ogg"}));
     QCOMPARE(Column(list, 1), QStringList({"", "", "NO", "MODEL1", "NO", "NO", "NO", "NO"}));
     QCOMPARE(Column(list, 3), QStringList({"", "", "VBR, 00:02", "00:01", "00:01", "00:01", "DRM", "00:01"}));
     QCOMPARE(list.Model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Size"));
@@ -118,8 +120,9 @@ class MusicListTest : public QObject {
     QList<MusicList::Command> got;
     for (const auto& c : commands) got << c.front().value<MusicList::Command>();
     QCOMPARE(got, (QList<MusicList::Command>{MusicList::Command::kDelete, MusicList::Command::kDelete,
-                                             MusicList::Command::kDeletePermanently, MusicList::Command::kNewFolder,
-                                             MusicList::Command::kRelist, MusicList::Command::kFocusTree}));
+                                             MusicList::Command::kDeletePermanently,
+                                             MusicList::Command::kNewFolder, MusicList::Command::kRelist,
+                                             MusicList::Command::kFocusTree}));
     list.SelectNames({"Albums"});
     QTest::keyClick(&list, Qt::Key_Return);
     QCOMPARE(opened.size(), 1);
@@ -143,7 +146,8 @@ class MusicListTest : public QObject {
     list.show();
     QVERIFY(List(list, music_));
     QSignalSpy wanted(&list, &MusicList::contextMenuWanted);
-    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(20, 10), list.viewport()->mapToGlobal(QPoint(20, 10)));
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(20, 10),
+                            list.viewport()->mapToGlobal(QPoint(20, 10)));
     QApplication::sendEvent(list.viewport(), &right);
     QCOMPARE(wanted.size(), 1);
     MenuFilter filter;
@@ -198,8 +202,9 @@ class MusicListTest : public QObject {
     // Other programs get a uri-list; reading it back gives the same bytes.
     QCOMPARE(DroppedLocalPaths(mime.get()), std::vector<std::string>{other.Folder() + odd});
     QMimeData foreign;
-    foreign.setData("text/uri-list", "# a comment\r\nfile:///tmp/a%20b.mp3\r\nfile://elsewhere/x.mp3\r\n"
-                                     "http://host/y.mp3\r\nfile://localhost/tmp/c/\r\n");
+    foreign.setData("text/uri-list",
+                    "# a comment\r\nfile:///tmp/a%20b.mp3\r\nfile://elsewhere/x.mp3\r\n"
+                    "http://host/y.mp3\r\nfile://localhost/tmp/c/\r\n");
     QCOMPARE(DroppedLocalPaths(&foreign), (std::vector<std::string>{"/tmp/a b.mp3", "/tmp/c"}));
   }
 };

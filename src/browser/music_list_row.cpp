@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "browser/list_row.h"
+#include "browser/music_list_row.h"
 
 #include <cstdio>
 
@@ -19,25 +19,25 @@ std::string MinutesSeconds(int32_t play_time_cs) {
 
 }  // namespace
 
-ListRow FolderRow(std::string name) {
-  ListRow row;
-  row.kind = ListRow::Kind::kFolder;
+MusicListRow FolderRow(std::string name) {
+  MusicListRow row;
+  row.kind = MusicListRow::Kind::kFolder;
   row.columns[0] = std::move(name);
   return row;
 }
 
-ListRow MusicFileRow(std::string name, uint64_t size) {
-  ListRow row;
-  row.kind = ListRow::Kind::kMusicFile;
+MusicListRow MusicFileRow(std::string name, uint64_t size) {
+  MusicListRow row;
+  row.kind = MusicListRow::Kind::kMusicFile;
   row.columns[0] = std::move(name);
   row.size = size;
   row.columns[2] = FileSizeText(size);
   return row;
 }
 
-ListRow DriveRow(const DriveEntry& drive) {
-  ListRow row;
-  row.kind = ListRow::Kind::kDrive;
+MusicListRow DriveRow(const DriveEntry& drive) {
+  MusicListRow row;
+  row.kind = MusicListRow::Kind::kDrive;
   row.columns[0] = drive.drive_text.empty() ? drive.label : drive.drive_text + " " + drive.label;
   row.columns[1] = drive.kind_text;
   if (drive.total_size != 0 || drive.free_space != 0) {
@@ -49,9 +49,9 @@ ListRow DriveRow(const DriveEntry& drive) {
   return row;
 }
 
-ListRow PlaceRow(std::string name, std::string target) {
-  ListRow row;
-  row.kind = ListRow::Kind::kPlace;
+MusicListRow PlaceRow(std::string name, std::string target) {
+  MusicListRow row;
+  row.kind = MusicListRow::Kind::kPlace;
   row.columns[0] = std::move(name);
   row.target = std::move(target);
   return row;
@@ -64,7 +64,7 @@ std::string TimeText(const MusicSummary& summary) {
   return MinutesSeconds(summary.play_time_cs);
 }
 
-void ApplySummary(ListRow& row, const MusicSummary& summary, bool refresh) {
+void ApplySummary(MusicListRow& row, const MusicSummary& summary, bool refresh) {
   row.marking_state = summary.marking_state;
   row.play_time_cs = summary.play_time_cs;
   row.bit_rate = summary.bit_rate;

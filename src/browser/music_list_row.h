@@ -16,7 +16,7 @@ struct DriveEntry;
 // need not be UTF-8); columns 1 to 6 are UTF-8 texts. In the folder list,
 // columns 0 to 3 are shown ("Name", "Marking", "Size", "Time"); 4 to 6 are
 // filled by a row refresh only (bit rate and time, singer, title).
-struct ListRow {
+struct MusicListRow {
   enum class Kind { kFolder, kMusicFile, kDrive, kPlace };
   static constexpr int kColumns = 7;
 
@@ -33,20 +33,20 @@ struct ListRow {
   bool IsMusicFile() const { return kind == Kind::kMusicFile; }
 };
 
-ListRow FolderRow(std::string name);
+MusicListRow FolderRow(std::string name);
 // A music file row before its summary is read: name and size only.
-ListRow MusicFileRow(std::string name, uint64_t size);
+MusicListRow MusicFileRow(std::string name, uint64_t size);
 // A drive list row: "drive text, blank, label", the kind, and the total
 // size (rounded up) and free space (not rounded) when either is non-zero.
-ListRow DriveRow(const DriveEntry& drive);
+MusicListRow DriveRow(const DriveEntry& drive);
 // A row for a place outside the folder tree (the network list).
-ListRow PlaceRow(std::string name, std::string target);
+MusicListRow PlaceRow(std::string name, std::string target);
 
 // Fills the "Marking", "Size" and "Time" columns from a music file's
 // summary. A listing shows a marked file's model name as stored; a row
 // refresh (`refresh`) shows the model's label instead and also fills
 // columns 4 to 6. The time column is kept by a refresh, as listed.
-void ApplySummary(ListRow& row, const MusicSummary& summary, bool refresh);
+void ApplySummary(MusicListRow& row, const MusicSummary& summary, bool refresh);
 
 // "DRM", "BROKEN", "VBR, mm:ss" or "mm:ss".
 std::string TimeText(const MusicSummary& summary);
