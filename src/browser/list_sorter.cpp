@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/code_page.h"
+
 namespace zef {
 
 ListSortState ListSortState::ForFolderList() {
@@ -75,24 +77,6 @@ char32_t LowerCodePoint(char32_t c) {
   return c;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string FoldCase(std::string_view text) {
@@ -108,7 +92,7 @@ std::string FoldCase(std::string_view text) {
     if (len == 1) {
       out += static_cast<char>(LowerCodePoint(cp));
     } else {
-      AppendUtf8(out, LowerCodePoint(cp));
+      CodePage::AppendUtf8(out, LowerCodePoint(cp));
     }
     i += len;
   }

@@ -97,6 +97,8 @@ class Browser : public QObject {
   void OpenFromList(const std::string& path, MusicList::Mode mode);
   void RenameListRow(int row, const QString& text);
   void RenameTreeItem(const QPersistentModelIndex& item, const QString& text);
+  // Files dropped from another program (a "text/uri-list").
+  void DropFiles(const QMimeData* mime, const std::string& target, bool on_tree, bool target_listed);
   void Execute(const DropDecision& decision, const std::vector<DraggedItem>& items);
   void Post(WindowMessage message, int param = 0);
   bool Trash(const std::string& path);  // true when the entry is in the desktop's Trash

@@ -31,11 +31,7 @@ void Browser::DropOnList(const QMimeData* mime, int row) {
     Execute(DecideDrop(request), request.items);
     return;
   }
-  std::vector<std::string> paths = DroppedLocalPaths(mime);
-  if (paths.empty()) return;
-  std::vector<DraggedItem> items;
-  for (const std::string& p : paths) items.push_back({p, false});
-  Execute(DecideExternalDrop(paths, target, false, true), items);
+  DropFiles(mime, target, false, true);
 }
 
 void Browser::DropOnTree(const QMimeData* mime, const QModelIndex& item) {
@@ -54,11 +50,15 @@ void Browser::DropOnTree(const QMimeData* mime, const QModelIndex& item) {
     Execute(DecideDrop(request), request.items);
     return;
   }
+  DropFiles(mime, target, true, item == tree_->CurrentItem());
+}
+
+void Browser::DropFiles(const QMimeData* mime, const std::string& target, bool on_tree, bool target_listed) {
   std::vector<std::string> paths = DroppedLocalPaths(mime);
   if (paths.empty()) return;
   std::vector<DraggedItem> items;
   for (const std::string& p : paths) items.push_back({p, false});
-  Execute(DecideExternalDrop(paths, target, true, item == tree_->CurrentItem()), items);
+  Execute(DecideExternalDrop(paths, target, on_tree, target_listed), items);
 }
 
 void Browser::Execute(const DropDecision& decision, const std::vector<DraggedItem>& items) {

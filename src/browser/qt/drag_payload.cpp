@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/qt/drag_payload.h"
 
+#include <QAbstractItemView>
 #include <QByteArray>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QSysInfo>
 
@@ -70,6 +72,25 @@ std::vector<std::string> DroppedLocalPaths(const QMimeData* mime) {
     paths.push_back(path.toStdString());
   }
   return paths;
+}
+
+void EnableItemDragAndDrop(QAbstractItemView* view) {
+  view->setDragEnabled(true);
+  view->setAcceptDrops(true);
+  view->setDropIndicatorShown(true);
+  view->setDragDropMode(QAbstractItemView::DragDrop);
+  view->setDragDropOverwriteMode(true);
+  view->setDefaultDropAction(Qt::MoveAction);
+  view->setAutoScroll(true);
+}
+
+std::shared_ptr<QMimeData> TakeDropAsCopy(QDropEvent* event) {
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  auto copy = std::make_shared<QMimeData>();
+  for (const QString& format : event->mimeData()->formats())
+    copy->setData(format, event->mimeData()->data(format));
+  return copy;
 }
 
 }  // namespace zef

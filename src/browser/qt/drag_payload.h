@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/drop_rules.h"
 
+class QAbstractItemView;
+class QDropEvent;
 class QMimeData;
 
 namespace zef {
@@ -29,5 +32,15 @@ inline constexpr char kDragFormat[] = "application/x-zef-browser-items";
 // decoded to the file system's bytes, so that names that are not UTF-8 stay
 // intact. Other addresses are left out.
 std::vector<std::string> DroppedLocalPaths(const QMimeData* mime);
+
+// Sets a view up for dragging its items and for drops onto them (drops
+// highlight the item under the pointer; the view scrolls near its edges).
+void EnableItemDragAndDrop(QAbstractItemView* view);
+
+// Takes a drop that this program carries out itself: reported to the drag's
+// source as a copy (so that the program the drag came from never removes
+// its files on its own), and the dropped data copied, to be handled once
+// the drag has ended.
+std::shared_ptr<QMimeData> TakeDropAsCopy(QDropEvent* event);
 
 }  // namespace zef

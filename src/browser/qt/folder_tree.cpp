@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "browser/qt/drag_image.h"
+#include "browser/qt/drag_payload.h"
 #include "browser/qt/rename_delegate.h"
 
 namespace zef {
@@ -40,13 +41,7 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new FolderTr
   setAnimated(false);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setDragEnabled(true);
-  setAcceptDrops(true);
-  setDropIndicatorShown(true);
-  setDragDropMode(QAbstractItemView::DragDrop);
-  setDragDropOverwriteMode(true);
-  setDefaultDropAction(Qt::MoveAction);
-  setAutoScroll(true);
+  EnableItemDragAndDrop(this);
   setAutoExpandDelay(700);  // a drag that rests on a folder opens it
   setIconSize(QSize(16, 16));
   setExpandsOnDoubleClick(true);
@@ -237,13 +232,7 @@ void FolderTree::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  // Reported as a copy: the program the drag came from never removes its
-  // files on its own; the operation is ours.
-  event->setDropAction(Qt::CopyAction);
-  event->accept();
-  std::shared_ptr<QMimeData> copy(new QMimeData);
-  for (const QString& format : event->mimeData()->formats())
-    copy->setData(format, event->mimeData()->data(format));
+  std::shared_ptr<QMimeData> copy = TakeDropAsCopy(event);
   QPersistentModelIndex target(index);
   QTimer::singleShot(0, this, [this, copy, target] { emit dropped(copy.get(), target); });
 }

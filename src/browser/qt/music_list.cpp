@@ -16,6 +16,7 @@
 #include "browser/music_summary.h"
 #include "browser/qt/browser_icons.h"
 #include "browser/qt/drag_image.h"
+#include "browser/qt/drag_payload.h"
 #include "browser/qt/folder_listing_job.h"
 #include "browser/qt/rename_delegate.h"
 #include "browser/qt/wait_window.h"
@@ -53,13 +54,7 @@ MusicList::MusicList(QWidget* parent) : QTreeView(parent), model_(new MusicListM
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::SelectedClicked);
-  setDragEnabled(true);
-  setAcceptDrops(true);
-  setDropIndicatorShown(true);
-  setDragDropMode(QAbstractItemView::DragDrop);
-  setDragDropOverwriteMode(true);
-  setDefaultDropAction(Qt::MoveAction);
-  setAutoScroll(true);
+  EnableItemDragAndDrop(this);
   setIconSize(QSize(16, 16));
   header()->setSectionsClickable(true);
   header()->setSortIndicatorShown(true);
@@ -440,13 +435,7 @@ void MusicList::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  // Reported as a copy, so that the program the drag came from never
-  // removes its files on its own.
-  event->setDropAction(Qt::CopyAction);
-  event->accept();
-  std::shared_ptr<QMimeData> copy(new QMimeData);
-  for (const QString& format : event->mimeData()->formats())
-    copy->setData(format, event->mimeData()->data(format));
+  std::shared_ptr<QMimeData> copy = TakeDropAsCopy(event);
   QTimer::singleShot(0, this, [this, copy, row] { emit dropped(copy.get(), row); });
 }
 
