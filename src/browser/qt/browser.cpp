@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/qt/browser.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QMimeData>
 #include <QTimer>
+#include <cerrno>
 
 #include "browser/browser_texts.h"
 #include "browser/folder_reader.h"
@@ -182,13 +185,18 @@ void Browser::OnListingFinished(bool ok) {
   tree_->ListingDone(false);
 }
 
-void Browser::OpenFromList(const std::string& path, MusicList::Mode) {
+void Browser::OpenFromList(const std::string& path, MusicList::Mode mode) {
   if (tree_->SelectPath(path)) {
     tree_->ListSelectedNow();
-  } else {
-    UserMessages::Show(Window(), FormatMessage(browser_text::kDriveNotFound, {path}),
-                       UserMessages::Icon::kWarning);
+    return;
   }
+  // A drive that went away, or a folder that is gone or cannot be entered.
+  const int error = access(path.c_str(), X_OK) == 0 ? ENOENT : errno;
+  std::string text = mode == MusicList::Mode::kDriveList
+                         ? FormatMessage(browser_text::kDriveNotFound, {path})
+                         : FormatMessage(browser_text::kFolderUnreadable, {path, ErrorText(error) + "."});
+  UserMessages::Show(Window(), text, UserMessages::Icon::kWarning);
+  if (mode == MusicList::Mode::kFolderList) RelistCurrent();
 }
 
 void Browser::GoUp() {

@@ -300,6 +300,16 @@ class BrowserTest : public QObject {
     QCOMPARE(messages_.size(), size_t{1});
   }
 
+  void openingAFolderRowThatIsGoneSaysSoAndListsAgain() {
+    fs::remove_all(music_ + "Albums");
+    List()->setFocus();
+    List()->SelectNames({"Albums"});
+    QTest::keyClick(List(), Qt::Key_Return);
+    QCOMPARE(LastMessage(), "The folder '" + music_ + "Albums/' cannot be read:\r\nNo such file or directory.");
+    QTRY_VERIFY(!Listed("Albums"));
+    QCOMPARE(Browse()->WorkPath(), music_);
+  }
+
   void theDriveWatchRebuildsTheTreeWhenVolumesComeAndGo() {
     // Volumes are folders of the temporary tree, listed in a mount table of
     // our own; one of them is a player.
