@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "lyrics/model_catalogue.h"
 #include "marking/text_marking.h"
+#include "platform/message_sink.h"
 
 namespace zef::test {
 
@@ -36,7 +38,10 @@ inline void MakeMusicFolder(const std::string& dir) {
     fs::copy_file(data + "/" + c.from, dir + "/" + c.to, fs::copy_options::overwrite_existing);
   }
   std::ofstream(dir + "/notes.txt") << "not music";
-  MarkFromText(dir + "/Marked Song.mp3", "[00:00:50]Hello\r\n[00:01:00]world", "");
+  StderrMessageSink sink;
+  if (!MarkFromText(dir + "/Marked Song.mp3", "[00:00:50]Hello\r\n[00:01:00]world", "", sink)) {
+    throw std::runtime_error("the fixture folder's marked song could not be marked");
+  }
 }
 
 }  // namespace zef::test
