@@ -221,7 +221,9 @@ void MainWindow::SetTreeWidth(int width) {
 }
 
 void MainWindow::LayOut() {
-  layout_ = LayOutMainWindow(width(), height(), tree_width_, media_shown_ && media_panel_);
+  // The media panel is as high as it asks to be (its display may grow).
+  const int media_height = media_panel_ ? media_panel_->sizeHint().height() : skin::kMediaPanelHeight;
+  layout_ = LayOutMainWindow(width(), height(), tree_width_, media_shown_ && media_panel_, media_height);
   const MainWindowLayout& l = layout_;
 
   // Caption buttons: maximise in the normal state, restore in full screen.

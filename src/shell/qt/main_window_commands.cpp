@@ -109,6 +109,8 @@ void MainWindow::OnBrowserReady() {
 }
 
 bool MainWindow::event(QEvent* event) {
+  // A panel's size hint changed (the media panel's display, for one).
+  if (event->type() == QEvent::LayoutRequest) LayOut();
   if (event->type() < QEvent::User) return QWidget::event(event);
   auto* message = static_cast<PrivateEvent*>(event);
   switch (message->message()) {

@@ -18,10 +18,18 @@
 #include "platform/qt/qt_settings_store.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/skin.h"
+#include "player/chime.h"
+#include "player/mpv/mpv_audio_player.h"
+#include "player/mpv/mpv_chime.h"
+#include "player/mpv/mpv_player_control.h"
+#include "browser/qt/browser.h"
+#include "browser/qt/music_list.h"
 #include "service/http_session.h"
 #include "shell/qt/browser_wiring.h"
 #include "shell/qt/desktop_style.h"
+#include "shell/qt/journey_probe.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/playback_wiring.h"
 #include "shell/qt/splash_screen.h"
 #include "shell/startup_sequence.h"
 
@@ -127,8 +135,21 @@ int RunManager(QApplication& app, int argc, char** argv) {
   }
   int code = 0;
   {
+    // The player, the chime and the panel's host outlive the window and the
+    // panel in it.
+    MpvChime chime(ProgramFolder() + "ding.wav", AudioOutputSetting());
+    SetChime(&chime);
+    MpvPlayerControl control;
+    ManagerPanelHost panel_host;
     MainWindow window(settings, Catalogue(), messages, outcome.values);
-    PlugBrowser(window);
+    Browser* browser = PlugBrowser(window);
+    panel_host.Attach(&window);
+    panel_host.selected_file = [browser] { return browser->List()->SelectedPath(); };
+    PlugPlayback(window, control, messages, panel_host);
+    QObject::connect(&window, &MainWindow::BrowserReady, &window, [&window] {
+      StartJourneyProbe(&window);
+      if (JourneyProbe* probe = ActiveJourneyProbe()) probe->ReportButtons();
+    });
     messages.SetParent(&window);
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &MainWindow::Raise);
     std::unique_ptr<StartupProbe> probe;
@@ -140,6 +161,7 @@ int RunManager(QApplication& app, int argc, char** argv) {
     if (splash) splash->raise();
     code = app.exec();
     messages.SetParent(nullptr);
+    SetChime(nullptr);
   }
   // The window has written its settings as it went.
   settings.Sync();
