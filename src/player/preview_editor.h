@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace zef {
@@ -13,9 +12,9 @@ class PreviewEditor {
   // The synced lyrics text of the rows, as marking would take it (ANSI code
   // page); empty when no row is synced.
   virtual std::string ExportText() = 0;
-  // Moves the time of every row that has one by `delta_cs` hundredths
-  // (negative: earlier).
-  virtual void ShiftTimes(int32_t delta_cs) = 0;
+  // Moves the time of every row that has one by `tenths` tenths of a
+  // second, later or earlier.
+  virtual void ShiftTimes(int tenths, bool later) = 0;
 };
 
 }  // namespace zef

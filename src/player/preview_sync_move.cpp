@@ -30,11 +30,9 @@ bool Preview::MoveSync(bool later) {
   if (value_edit_ != nullptr) value_edit_->SetText(FormatSyncMoveValue(value_tenths_));
   if (!tenths) return false;
 
-  // The value in hundredths: a tenth is exactly ten of them.
-  const int32_t d = value_tenths_ * 10;
   if (EditorMode()) {
     if (editor_ == nullptr) return false;
-    editor_->ShiftTimes(later ? d : -d);
+    editor_->ShiftTimes(value_tenths_, later);
     // While the editor's rows are shown, the display follows them.
     if (loaded_) {
       LoadFromEditor();
@@ -42,6 +40,8 @@ bool Preview::MoveSync(bool later) {
     }
     return true;
   }
+  // The value in hundredths: a tenth is exactly ten of them.
+  const int32_t d = value_tenths_ * 10;
   return MoveFile(later ? d : -d);
 }
 

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_rows_preview.h"
-#include "editor/row_export.h"
 #include "lyrics/model_catalogue.h"
 #include "marking/text_marking.h"
 #include "platform/message_sink.h"
+#include "player/editor_stand_in.h"
 #include "player/preview.h"
 #include "player/preview_host.h"
 #include "support/temp_dir.h"
@@ -115,17 +114,16 @@ TEST_F(PreviewLoadTest, WithoutLyricsTheDisplaySaysSo) {
 // In editor mode the rows are those the editor's text would mark: the same
 // records, times and pieces as the file marked with it.
 TEST_F(PreviewLoadTest, TheEditorsRowsAsTheyWouldBeMarked) {
-  std::vector<EditorRow> rows = {
+  test::EditorStandIn editor({
       {"00:01:00", "a line long enough to take two rows on the player", true},
       {"", "not synced yet", false},
       {"00:04:50", "short", true},
-  };
-  EditorRowsPreview editor([&]() -> std::vector<EditorRow>& { return rows; });
-  preview.SetEditor(&editor);
+  });
+  preview.SetEditor(&editor.Link());
   host.editor = true;
 
   const std::string path = Copy("mp3/id3v2.mp3", "song.mp3");
-  ASSERT_TRUE(MarkFromText(path, editor.ExportText(), "", sink));
+  ASSERT_TRUE(MarkFromText(path, editor.Link().ExportText(), "", sink));
   Preview marked(display, sink);
   ASSERT_TRUE(marked.LoadFromFile(path));
 
@@ -151,11 +149,11 @@ TEST_F(PreviewLoadTest, TheEditorsRowsAsTheyWouldBeMarked) {
   // Nothing synced: nothing shown and nothing said; a text that gives no
   // line cannot be shown.
   EXPECT_TRUE(sink.messages.empty());
-  for (EditorRow& row : rows) row.synced = false;
+  for (int r = 0; r < editor.rows.Count(); ++r) editor.rows.ClearTime(r);
   preview.LoadFromEditor();
   EXPECT_FALSE(preview.Loaded());
   EXPECT_TRUE(sink.messages.empty());
-  rows = {{"00:01:00", "", true}};
+  editor.rows.Assign({{"00:01:00", "", true}});
   preview.LoadFromEditor();
   EXPECT_FALSE(preview.Loaded());
   ASSERT_EQ(sink.messages.size(), 1u);

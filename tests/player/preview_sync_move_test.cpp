@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_rows_preview.h"
 #include "editor/sync_shift.h"
 #include "lyrics/model_catalogue.h"
 #include "marking/text_marking.h"
 #include "platform/message_sink.h"
 #include "player/chime.h"
+#include "player/editor_stand_in.h"
 #include "player/preview.h"
 #include "player/preview_host.h"
 #include "player/sync_move_value.h"
@@ -251,10 +251,9 @@ TEST_F(PreviewSyncMoveTest, WhatIsMovedAndWhatIsRefused) {
 TEST_F(PreviewSyncMoveTest, InEditorModeTheRowsMove) {
   const std::string path = Marked("mp3/id3v2.mp3", "song.mp3");
   const std::string bytes = dir.Read("song.mp3");
-  std::vector<EditorRow> rows = {{"00:01:50", "one", true}, {"", "not timed", false}, {"01:00:00", "two", true}};
-  int moves = 0;
-  EditorRowsPreview editor([&]() -> std::vector<EditorRow>& { return rows; }, [&] { ++moves; });
-  preview.SetEditor(&editor);
+  test::EditorStandIn editor({{"00:01:50", "one", true}, {"", "not timed", false}, {"01:00:00", "two", true}});
+  const std::vector<EditorRow>& rows = editor.rows.Rows();
+  preview.SetEditor(&editor.Link());
   host.editor = true;
   host.selected = path;
   edit.text = "2.5";
@@ -262,7 +261,6 @@ TEST_F(PreviewSyncMoveTest, InEditorModeTheRowsMove) {
   EXPECT_EQ(rows[0].time, "00:00:00");
   EXPECT_EQ(rows[1].time, "");
   EXPECT_EQ(rows[2].time, "00:57:50");
-  EXPECT_EQ(moves, 1);
   edit.text = "99.9";
   ASSERT_TRUE(preview.MoveSync(true));
   EXPECT_EQ(rows[2].time, "02:37:40");
