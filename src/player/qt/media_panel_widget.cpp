@@ -149,8 +149,8 @@ void MediaPanelWidget::BuildWidgets() {
   sound_note_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   sound_note_->hide();
 
-  // Two rows beside the display: what plays and its time; the buttons, the
-  // position and the volume. They fit the main window's low panel band.
+  // Three rows beside the display: what plays and its time; the buttons,
+  // the position and the volume; the sync move.
   auto* top = new QHBoxLayout;
   top->setSpacing(10);
   top->addWidget(information_, 1);
@@ -170,6 +170,7 @@ void MediaPanelWidget::BuildWidgets() {
   controls->addWidget(volume_);
   auto* sync_row = new QHBoxLayout;
   sync_row->setContentsMargins(0, 0, 0, 0);
+  sync_row->setSpacing(4);
   sync_row->addWidget(sync_move_);
   sync_row->addStretch(1);
   auto* right = new QVBoxLayout;

@@ -75,7 +75,8 @@ QPixmap Faces(const QString& label, bool earlier, QSize face, const QFont& font)
 
 SyncMoveControls::SyncMoveControls(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("syncMove"));
-  auto* caption = new QLabel(Tr("Lyrics sync"), this);
+  auto* caption = new QLabel(Tr("Sync"), this);
+  caption->setToolTip(Tr("Move the lyrics of the marked file earlier or later"));
   caption->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   earlier_ = MakeButton(kEarlierButton, Tr("Earlier"), true);
   later_ = MakeButton(kLaterButton, Tr("Later"), false);
