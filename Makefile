@@ -37,6 +37,7 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/zef-bench
+	@$(BUILD)/bin/zef-preview-bench
 	@bench/manager-startup $(BUILD)/bin
 
 clean:
