@@ -138,7 +138,7 @@ void MediaPanelWidget::BuildWidgets() {
   volume_->setValue(kVolumeSliderStart);
   volume_->setSingleStep(250);
   volume_->setPageStep(1000);
-  volume_->setFixedWidth(80);
+  volume_->setFixedWidth(56);
   volume_->setToolTip(Tr("Volume"));
   volume_->setStyleSheet(QString::fromLatin1(kSliderStyle));
   connect(volume_, &QSlider::valueChanged, this, [this](int value) { panel_.OnVolumeSlider(value); });
@@ -149,8 +149,9 @@ void MediaPanelWidget::BuildWidgets() {
   sound_note_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   sound_note_->hide();
 
-  // Three rows beside the display: what plays and its time; the buttons,
-  // the position and the volume; the sync move.
+  // Three rows beside the display: what plays and its time; the buttons
+  // and the position; the sync move and the volume. They fit the list's
+  // column of the smallest main window.
   auto* top = new QHBoxLayout;
   top->setSpacing(10);
   top->addWidget(information_, 1);
@@ -165,14 +166,14 @@ void MediaPanelWidget::BuildWidgets() {
   controls->addWidget(stop_);
   controls->addSpacing(10);
   controls->addWidget(position_, 1);
-  controls->addSpacing(10);
-  controls->addWidget(speaker);
-  controls->addWidget(volume_);
   auto* sync_row = new QHBoxLayout;
   sync_row->setContentsMargins(0, 0, 0, 0);
-  sync_row->setSpacing(4);
+  sync_row->setSpacing(2);
   sync_row->addWidget(sync_move_);
   sync_row->addStretch(1);
+  sync_row->addSpacing(6);
+  sync_row->addWidget(speaker);
+  sync_row->addWidget(volume_);
   auto* right = new QVBoxLayout;
   right->setSpacing(6);
   right->addStretch(1);

@@ -61,11 +61,11 @@ QPixmap Faces(const QString& label, bool earlier, QSize face, const QFont& font)
     p.setPen(QPen(kLine, 1.0));
     p.setBrush(fills[i]);
     p.drawRoundedRect(r, 6, 6);
-    const QRectF arrow = earlier ? QRectF(r.left() + 8, r.top(), 13, r.height())
-                                 : QRectF(r.right() - 21, r.top(), 13, r.height());
+    const QRectF arrow = earlier ? QRectF(r.left() + 6, r.top(), 12, r.height())
+                                 : QRectF(r.right() - 18, r.top(), 12, r.height());
     PaintArrow(p, arrow, earlier, kInk);
     p.setPen(kInk);
-    const QRectF text = earlier ? r.adjusted(25, 0, -6, 0) : r.adjusted(6, 0, -25, 0);
+    const QRectF text = earlier ? r.adjusted(21, 0, -4, 0) : r.adjusted(4, 0, -21, 0);
     p.drawText(text, Qt::AlignCenter, label);
   }
   return faces;
@@ -75,15 +75,12 @@ QPixmap Faces(const QString& label, bool earlier, QSize face, const QFont& font)
 
 SyncMoveControls::SyncMoveControls(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("syncMove"));
-  auto* caption = new QLabel(Tr("Sync"), this);
-  caption->setToolTip(Tr("Move the lyrics of the marked file earlier or later"));
-  caption->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   earlier_ = MakeButton(kEarlierButton, Tr("Earlier"), true);
   later_ = MakeButton(kLaterButton, Tr("Later"), false);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("syncValue"));
   edit_->setMaxLength(4);
-  edit_->setFixedSize(46, kHeight);
+  edit_->setFixedSize(40, kHeight);
   edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edit_->setToolTip(Tr("Seconds to move the lyrics by, 0.1 to 99.9"));
   edit_->setAccessibleName(Tr("Seconds to move the lyrics by"));
@@ -92,13 +89,12 @@ SyncMoveControls::SyncMoveControls(QWidget* parent) : QWidget(parent) {
       " color: #1f2937; }"
       "QLineEdit:focus { border: 1px solid #2563eb; }"));
   auto* unit = new QLabel(Tr("s"), this);
+  unit->setToolTip(Tr("Move the lyrics of the marked file earlier or later"));
   unit->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(4);
-  row->addWidget(caption);
-  row->addSpacing(4);
+  row->setSpacing(3);
   row->addWidget(earlier_);
   row->addWidget(edit_);
   row->addWidget(unit);
@@ -109,7 +105,7 @@ BitmapButton* SyncMoveControls::MakeButton(int id, const QString& label, bool ea
   auto* button = new BitmapButton(id, this);
   QFont face_font = font();
   face_font.setPixelSize(12);
-  const int width = QFontMetrics(face_font).horizontalAdvance(label) + 40;
+  const int width = QFontMetrics(face_font).horizontalAdvance(label) + 34;
   button->SetFacePixmap(Faces(label, earlier, QSize(width, kHeight), face_font));
   button->Place(QRect(0, 0, width, kHeight));
   button->setFixedSize(width, kHeight);
