@@ -92,6 +92,10 @@ void Preview::Reset() {
   ShowEmpty();
 }
 
+void Preview::FollowCurrentModel() {
+  if (lines_.Count() == 0) UpdateShape(shape_.width_dots, CurrentModelParams().display_lines);
+}
+
 void Preview::Start(int32_t /*duration_cs*/) {
   Reset();
   if (lines_.Count() > 0) UpdateShape(lines_.DisplayWidth(), lines_.DisplayLines());

@@ -68,6 +68,9 @@ class Preview : public PanelPreview {
 
   // N = 0, display width 160 (lines of the current model), empty rows.
   void Reset();
+  // Another player model became current: while no block is loaded the
+  // display takes its shape.
+  void FollowCurrentModel();
   // The sync move buttons: `later` moves the lyrics later, otherwise
   // earlier, by the sync move value. True when something was moved.
   bool MoveSync(bool later);

@@ -88,14 +88,18 @@ def main(bin_dir, source_dir, shots):
             later = probe.button(4001)
             earlier = probe.button(4000)
             check(later is not None and earlier is not None, "the sync move buttons are there")
+            def answered(what, picture):
+                """Waits for a message box, keeps its picture and presses Return."""
+                box = manager.wait_for("Halvorn Cantabrix")
+                check(box is not None, what)
+                time.sleep(0.3)
+                display.screenshot(os.path.join(shots, picture))
+                if box:
+                    manager.key(box, "Return")
+                    manager.wait_for("Halvorn Cantabrix", present=False)
+
             probing.click_global(display, *probing.centre(later))
-            box = manager.wait_for("Halvorn Cantabrix")
-            check(box is not None, "the value 0.0 is refused with a message")
-            time.sleep(0.3)
-            display.screenshot(os.path.join(shots, "preview-journey-2-wrong-value.png"))
-            if box:
-                manager.key(box, "Return")
-                manager.wait_for("Halvorn Cantabrix", present=False)
+            answered("the value 0.0 is refused with a message", "preview-journey-2-wrong-value.png")
 
             # The value edit lies right of the Earlier button.
             edit_x = earlier[0] + earlier[2] + 4 + 23
@@ -105,13 +109,7 @@ def main(bin_dir, source_dir, shots):
             display.run("xdotool", "type", "--delay", "60", "1.5")
             time.sleep(0.2)
             probing.click_global(display, *probing.centre(later))
-            box = manager.wait_for("Halvorn Cantabrix")
-            check(box is not None, "the move says that it is done")
-            time.sleep(0.3)
-            display.screenshot(os.path.join(shots, "preview-journey-3-moved.png"))
-            if box:
-                manager.key(box, "Return")
-                manager.wait_for("Halvorn Cantabrix", present=False)
+            answered("the move says that it is done", "preview-journey-3-moved.png")
 
             shown = zef(bin_dir, "show", "--json", song)
             times = [r["time_cs"] for r in json.loads(shown.stdout)["records"]] if shown.returncode == 0 else []

@@ -74,6 +74,22 @@ TEST_F(PreviewLoadTest, AMarkedFileShowsItsRowsWithItsDisplay) {
   EXPECT_EQ(display.shape.width_dots, Preview::kResetWidth);
 }
 
+// The display of an idle preview follows the model chosen; a song's block
+// keeps the display it was made for.
+TEST_F(PreviewLoadTest, TheIdleDisplayFollowsTheModelChosen) {
+  ASSERT_TRUE(SelectModel(2));  // seven lines of 160 dots
+  preview.FollowCurrentModel();
+  EXPECT_EQ(display.shape, (DisplayShape{Preview::kResetWidth, 7, 160, 8}));
+
+  ASSERT_TRUE(SelectModel(0));
+  const std::string path = Copy("ogg/plain.ogg", "song.ogg");
+  ASSERT_TRUE(MarkFromText(path, "[00:01:00]first line\r\n", "", sink));
+  ASSERT_TRUE(preview.LoadFromFile(path));
+  ASSERT_TRUE(SelectModel(1));
+  preview.FollowCurrentModel();
+  EXPECT_EQ(display.shape, (DisplayShape{128, 3, 128, 6}));
+}
+
 // A file without lyrics plays on with "No ZEF File.." in row 1 once the
 // panel drops the lyrics; a file whose tag was read holds the loaded flag
 // until then.

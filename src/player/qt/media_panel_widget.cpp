@@ -280,6 +280,11 @@ void MediaPanelWidget::SetPreviewDisplay(QWidget* display) {
 
 void MediaPanelWidget::SetPreviewEditor(PreviewEditor* editor) { preview_.SetEditor(editor); }
 
+void MediaPanelWidget::FollowCurrentModel() {
+  preview_.FollowCurrentModel();
+  Repaint();
+}
+
 void MediaPanelWidget::AddButtonRowWidget(QWidget* widget) {
   // After play, pause and stop (and the spacing between play and pause).
   button_row_->insertWidget(4, widget);

@@ -83,6 +83,8 @@ class MediaPanelWidget : public ShellPanel, private MediaPanelView {
   Preview& PanelPreviewRules() { return preview_; }
   PreviewDisplayWidget* PreviewPicture() const { return preview_display_; }
   SyncMoveControls* SyncMove() const { return sync_move_; }
+  // Another player model was chosen: an idle display takes its shape.
+  void FollowCurrentModel();
   // More controls in the button row, after stop (the sync move buttons and
   // their value, for one); the widget takes `widget`. Their clicks, posted
   // to the panel as 0x4CC, come back as otherButtonClicked.

@@ -156,7 +156,9 @@ void MainWindow::CreateModelChooser() {
   models_->setCurrentIndex(catalogue_.CurrentIndex());
   connect(models_, &QComboBox::activated, this, [this](int index) {
     // The chooser's command, 24578: only a change selects.
-    if (index != catalogue_.CurrentIndex()) catalogue_.Select(index);
+    if (index == catalogue_.CurrentIndex()) return;
+    catalogue_.Select(index);
+    emit ModelChanged();
   });
 }
 

@@ -100,6 +100,8 @@ class MainWindow : public QWidget {
   void BrowserReady();
   // Every panel answered the close request.
   void Closed();
+  // The model chooser selected another player model.
+  void ModelChanged();
 
  protected:
   bool event(QEvent* event) override;

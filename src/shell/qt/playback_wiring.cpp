@@ -27,6 +27,8 @@ MediaPanelWidget* PlugPlayback(MainWindow& window, MediaPlayerControl& control, 
     panel->Play();
   });
   window.ProvideFeature(Feature::kMediaPanel);
+  // The player's display follows the model chosen.
+  QObject::connect(&window, &MainWindow::ModelChanged, panel, &MediaPanelWidget::FollowCurrentModel);
   return panel;
 }
 
