@@ -40,7 +40,8 @@ bool ShiftLyricsSync(const std::string& path, int32_t delta_cs, MessageSink& sin
   }
   FileInfo info;
   ReadFileInfo(path, info, sink);
-  if (!block || (state != kStateMarked && state != kStateOtherVersion) || info.bit_rate == FileInfo::kBitRateVbr) {
+  if (!block || (state != kStateMarked && state != kStateOtherVersion) ||
+      info.bit_rate == FileInfo::kBitRateVbr) {
     sink.Show("Cannot find the Lyrics.\r\nPlease try the Lyrics Marking", MessageKind::Error);
     return false;
   }

@@ -74,7 +74,8 @@ void Preview::LoadFromEditor() {
 void Preview::UseBlock(const DecodedBlock& block) {
   lines_.Load(block);
   const PlayerModel* model = ModelAt(block.model_index);
-  one_byte_dot_ = model != nullptr ? CurrentModel::From(*model).one_byte_dot : CurrentModelParams().one_byte_dot;
+  one_byte_dot_ =
+      model != nullptr ? CurrentModel::From(*model).one_byte_dot : CurrentModelParams().one_byte_dot;
   UpdateShape(lines_.DisplayWidth(), lines_.DisplayLines());
 }
 

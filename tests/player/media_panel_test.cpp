@@ -12,10 +12,10 @@
 #include "marking/text_marking.h"
 #include "platform/message_sink.h"
 #include "player/chime.h"
-#include "player/preview.h"
-#include "player/player_messages.h"
-#include "support/temp_dir.h"
 #include "player/fake_player_control.h"
+#include "player/player_messages.h"
+#include "player/preview.h"
+#include "support/temp_dir.h"
 
 namespace zef {
 namespace {

@@ -140,7 +140,8 @@ TEST_F(PreviewSyncMoveTest, LaterMovesEveryRecordAsZefShiftDoes) {
       std::srand(static_cast<unsigned>(std::time(nullptr)));
       ASSERT_TRUE(preview.MoveSync(true)) << testing::PrintToString(Messages());
       const test::CommandResult cli = test::RunZef(
-          std::string("--catalogue ") + kCatalogue + " --model MODEL1 shift --later 1.5 '" + cli_copy + "'", true);
+          std::string("--catalogue ") + kCatalogue + " --model MODEL1 shift --later 1.5 '" + cli_copy + "'",
+          true);
       ASSERT_EQ(cli.status, 0) << cli.out;
 
       const std::optional<DecodedBlock> after = BlockOf(panel_copy);
@@ -251,7 +252,8 @@ TEST_F(PreviewSyncMoveTest, WhatIsMovedAndWhatIsRefused) {
 TEST_F(PreviewSyncMoveTest, InEditorModeTheRowsMove) {
   const std::string path = Marked("mp3/id3v2.mp3", "song.mp3");
   const std::string bytes = dir.Read("song.mp3");
-  test::EditorStandIn editor({{"00:01:50", "one", true}, {"", "not timed", false}, {"01:00:00", "two", true}});
+  test::EditorStandIn editor(
+      {{"00:01:50", "one", true}, {"", "not timed", false}, {"01:00:00", "two", true}});
   const std::vector<EditorRow>& rows = editor.rows.Rows();
   preview.SetEditor(&editor.Link());
   host.editor = true;

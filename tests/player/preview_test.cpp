@@ -90,13 +90,17 @@ struct SongCase {
 
 TEST_F(PreviewTest, RowsFollowTheBlockTimes) {
   const std::vector<Piece> two_lines = {{8, 100, u"line one"}, {8, 200, u"line two"}};
-  const std::vector<Piece> four_lines = {{8, 100, u"one"}, {8, 200, u"two"}, {8, 300, u"three"}, {8, 400, u"four"}};
+  const std::vector<Piece> four_lines = {
+      {8, 100, u"one"}, {8, 200, u"two"}, {8, 300, u"three"}, {8, 400, u"four"}};
   const SongCase cases[] = {
       {"two lines of one piece each",
        two_lines,
        2,
        1,
-       {{'t', 0.5, {}, 0}, {'t', 1.0, {"line one"}, 1}, {'t', 1.5, {"line one"}, 1}, {'t', 2.0, {"line two"}, 2}}},
+       {{'t', 0.5, {}, 0},
+        {'t', 1.0, {"line one"}, 1},
+        {'t', 1.5, {"line one"}, 1},
+        {'t', 2.0, {"line two"}, 2}}},
       {"a line of three pieces on two rows",
        {{8, 100, u"p1"}, {7, 150, u"p2"}, {7, 200, u"p3"}},
        2,
@@ -123,12 +127,20 @@ TEST_F(PreviewTest, RowsFollowTheBlockTimes) {
        two_lines,
        2,
        1,
-       {{'t', 2.0, {"line one"}}, {'t', 2.1, {"line two"}}, {'s', 0, {}, 0}, {'t', 0.2, {}, 0}, {'t', 1.0, {"line one"}}}},
+       {{'t', 2.0, {"line one"}},
+        {'t', 2.1, {"line two"}},
+        {'s', 0, {}, 0},
+        {'t', 0.2, {}, 0},
+        {'t', 1.0, {"line one"}}}},
       {"seeking forward shows the line current there",
        four_lines,
        2,
        3,
-       {{'t', 1.0, {"one"}}, {'s', 3, {}, 1}, {'p', 3.5, {}, 2}, {'t', 3.5, {"three"}, 3}, {'t', 4.0, {"four"}, 4}}},
+       {{'t', 1.0, {"one"}},
+        {'s', 3, {}, 1},
+        {'p', 3.5, {}, 2},
+        {'t', 3.5, {"three"}, 3},
+        {'t', 4.0, {"four"}, 4}}},
       {"seeking past the last line goes to the bound",
        four_lines,
        2,
@@ -143,8 +155,16 @@ TEST_F(PreviewTest, RowsFollowTheBlockTimes) {
        {{8, 50, u"only"}},
        3,
        0,
-       {{'t', 0.4, {}, 0}, {'t', 0.5, {"only"}, 1}, {'t', 9.0, {"only"}, 1}, {'s', 7, {}, 0}, {'t', 7.0, {"only"}, 1}}},
-      {"an empty block", {}, 2, 0, {{'t', 1.0, {}, 0}, {'s', 3, {}, 0}, {'p', 3.0, {}, 0}, {'t', 3.0, {}, 0}}},
+       {{'t', 0.4, {}, 0},
+        {'t', 0.5, {"only"}, 1},
+        {'t', 9.0, {"only"}, 1},
+        {'s', 7, {}, 0},
+        {'t', 7.0, {"only"}, 1}}},
+      {"an empty block",
+       {},
+       2,
+       0,
+       {{'t', 1.0, {}, 0}, {'s', 3, {}, 0}, {'p', 3.0, {}, 0}, {'t', 3.0, {}, 0}}},
   };
   for (const SongCase& c : cases) {
     SCOPED_TRACE(c.name);

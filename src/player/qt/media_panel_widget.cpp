@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "editor/sync_shift.h"
+#include "lyrics/model_catalogue.h"
 #include "platform/code_page.h"
 #include "platform/qt/bitmap_button.h"
 #include "platform/qt/private_event.h"
 #include "platform/qt/skin.h"
 #include "platform/qt/toggle_button.h"
-#include "editor/sync_shift.h"
-#include "lyrics/model_catalogue.h"
 #include "player/qt/elided_label.h"
 #include "player/qt/preview_display_widget.h"
 #include "player/qt/seek_slider.h"

@@ -143,9 +143,13 @@ void PreviewDisplayWidget::PaintBackground() {
   // The status line: the play state, the model, a rule below.
   const bool playing = state_ == PanelState::kPlaying;
   const bool paused = state_ == PanelState::kPaused;
-  const TransportGlyph glyph = playing ? TransportGlyph::kPlay : paused ? TransportGlyph::kPause : TransportGlyph::kStop;
+  const TransportGlyph glyph = playing  ? TransportGlyph::kPlay
+                               : paused ? TransportGlyph::kPause
+                                        : TransportGlyph::kStop;
   PaintTransportGlyph(p, QRectF(status_.left(), status_.top() + 1, 12, 12), glyph,
-                      playing ? kPlayingInk : paused ? kPausedInk : kStatusInk);
+                      playing  ? kPlayingInk
+                      : paused ? kPausedInk
+                               : kStatusInk);
   QFont small = font();
   small.setPixelSize(10);
   small.setBold(true);
@@ -155,7 +159,8 @@ void PreviewDisplayWidget::PaintBackground() {
   p.drawText(QRectF(status_).adjusted(18, 0, 0, 0), Qt::AlignRight | Qt::AlignVCenter,
              QFontMetrics(small).elidedText(model_name_, Qt::ElideRight, status_.width() - 18));
   p.setPen(QColor(0x2a, 0x3a, 0x52));
-  p.drawLine(QPointF(status_.left(), status_.bottom() + 1.5), QPointF(status_.right(), status_.bottom() + 1.5));
+  p.drawLine(QPointF(status_.left(), status_.bottom() + 1.5),
+             QPointF(status_.right(), status_.bottom() + 1.5));
 }
 
 void PreviewDisplayWidget::changeEvent(QEvent* event) {
@@ -167,8 +172,9 @@ void PreviewDisplayWidget::changeEvent(QEvent* event) {
 void PreviewDisplayWidget::paintEvent(QPaintEvent* event) {
   // Around the rounded body the panel shows through.
   QPainter painter(this);
-  painter.drawPixmap(event->rect(), background_, QRectF(event->rect().topLeft() * background_.devicePixelRatio(),
-                                                        event->rect().size() * background_.devicePixelRatio()));
+  painter.drawPixmap(event->rect(), background_,
+                     QRectF(event->rect().topLeft() * background_.devicePixelRatio(),
+                            event->rect().size() * background_.devicePixelRatio()));
   for (int r = 0; r < rows_.size(); ++r) {
     const QRect row = RowRect(r);
     if (rows_[r].isEmpty() || !event->region().intersects(row)) continue;

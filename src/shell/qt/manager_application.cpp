@@ -12,6 +12,8 @@
 #include <ctime>
 #include <memory>
 
+#include "browser/qt/browser.h"
+#include "browser/qt/music_list.h"
 #include "lyrics/model_catalogue.h"
 #include "platform/program_folder.h"
 #include "platform/qt/message_box_sink.h"
@@ -22,8 +24,6 @@
 #include "player/mpv/mpv_audio_player.h"
 #include "player/mpv/mpv_chime.h"
 #include "player/mpv/mpv_player_control.h"
-#include "browser/qt/browser.h"
-#include "browser/qt/music_list.h"
 #include "service/http_session.h"
 #include "shell/qt/browser_wiring.h"
 #include "shell/qt/desktop_style.h"

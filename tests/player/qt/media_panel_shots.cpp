@@ -175,7 +175,9 @@ int main(int argc, char** argv) {
     const std::string song = songs.filePath(name + ".ogg").toStdString();
     std::filesystem::copy_file(data + "/ogg/long.ogg", song);
     zef::RecordingMessageSink marking;
-    if (!zef::MarkFromText(song, kLyrics, "", marking)) std::fprintf(stderr, "%s: not marked\n", song.c_str());
+    if (!zef::MarkFromText(song, kLyrics, "", marking)) {
+      std::fprintf(stderr, "%s: not marked\n", song.c_str());
+    }
     panel = new zef::MediaPanelWidget(control, sink, &host, &main);
     layout->addWidget(panel);
     QApplication::processEvents();

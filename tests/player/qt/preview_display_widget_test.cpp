@@ -140,7 +140,8 @@ class PreviewDisplayWidgetTest : public QObject {
     QVERIFY(SelectModel(0));
     PreviewDisplayWidget display;
     display.SetShape(DisplayShape{128, 3, 128, 6});
-    const QStringList texts = {QStringLiteral("Hello, player"), QString(), QStringLiteral("\uAC00\uB098 lyrics")};
+    const QStringList texts = {QStringLiteral("Hello, player"), QString(),
+                               QStringLiteral("\uAC00\uB098 lyrics")};
     DisplayRows rows;
     for (const QString& t : texts) rows.texts.push_back(AnsiCodePage().FromUtf8(t.toStdString()));
     display.ShowRows(rows);
