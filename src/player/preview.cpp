@@ -73,9 +73,12 @@ void Preview::LoadFromEditor() {
 
 void Preview::UseBlock(const DecodedBlock& block) {
   lines_.Load(block);
+  // The screen is the model's: a plain block holds only the low 8 bits of
+  // its width.
   const PlayerModel* model = ModelAt(block.model_index);
-  one_byte_dot_ =
-      model != nullptr ? CurrentModel::From(*model).one_byte_dot : CurrentModelParams().one_byte_dot;
+  const CurrentModel params = model != nullptr ? CurrentModel::From(*model) : CurrentModelParams();
+  one_byte_dot_ = params.one_byte_dot;
+  screen_dots_ = params.display_width;
   UpdateShape(lines_.DisplayWidth(), lines_.DisplayLines());
 }
 
@@ -109,7 +112,7 @@ void Preview::UpdateShape(int display_width, int display_lines) {
   shape.lines = std::clamp(display_lines, 1, PreviewLines::kMaxLines);
   const bool block = lines_.Count() > 0;
   shape.one_byte_dot = block ? one_byte_dot_ : CurrentModelParams().one_byte_dot;
-  shape.screen_dots = block ? lines_.DisplayWidth() : CurrentModelParams().display_width;
+  shape.screen_dots = block ? screen_dots_ : CurrentModelParams().display_width;
   if (shape == shape_) return;
   shape_ = shape;
   display_.SetShape(shape_);

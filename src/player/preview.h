@@ -104,7 +104,9 @@ class Preview : public PanelPreview {
   PreviewLines lines_;
   DisplayRows rows_;
   DisplayShape shape_;
-  int one_byte_dot_ = 8;  // of the loaded block's model
+  // The loaded block's model: its single-byte width and display width.
+  int one_byte_dot_ = 8;
+  int screen_dots_ = 160;
   bool loaded_ = false;
   // A jump happened: the next tick shows the page due at the new position,
   // or empty rows when none is due yet.
