@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -23,12 +24,18 @@ struct ServiceSettings {
   size_t max_search_entries = 100;
   size_t max_value_bytes = 2048;    // a decoded query or form value (but the form's contents)
   size_t max_form_bytes = 1 << 20;  // a posted form
-  // HTTP: worker threads, and how long and how often one connection is kept.
-  size_t threads = 8;
+  // HTTP: threads (0: one per processor, at least two), each serving any
+  // number of connections; the deadlines of a request (its head, from the
+  // connection's start or from its first byte; its body, from the end of
+  // the head), of a kept connection waiting for its next request, and of an
+  // answer the client does not take; open connections at most.
+  size_t threads = 0;
   size_t keep_alive_max_requests = 100000;
-  int keep_alive_timeout_s = 10;
-  int read_timeout_s = 5;
-  int write_timeout_s = 5;
+  std::chrono::milliseconds head_timeout{10000};
+  std::chrono::milliseconds body_timeout{20000};
+  std::chrono::milliseconds idle_timeout{10000};
+  std::chrono::milliseconds write_timeout{10000};
+  size_t max_connections = 2048;
 };
 
 struct ServiceReply {

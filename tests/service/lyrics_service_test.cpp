@@ -118,7 +118,7 @@ std::string RawRequest(int port, const std::string& bytes, bool give_up = false)
 
 TEST(LyricsService, StaysUpAfterGarbageOnTheWire) {
   ServiceSettings settings;
-  settings.read_timeout_s = 1;  // the time it gives a client to send what it announced
+  settings.body_timeout = std::chrono::seconds(1);  // the time it gives a client to send what it announced
   RunningService s(settings);
   EXPECT_EQ(RawRequest(s.port, "GARBAGE\r\n\r\n"), "HTTP/1.1 400 Bad Request");
   EXPECT_EQ(RawRequest(s.port, "GET /" + std::string(10000, 'a') + " HTTP/1.1\r\n\r\n"),
