@@ -2,11 +2,13 @@
 // zef-service-load: a bounded load on zef-lyricsd over loopback.
 //
 //   zef-service-load [--lyricsd PATH] [--db FILE] [--songs N] [--seconds S]
-//                    [--connections C] [--idle N] [--trickle N]
+//                    [--connections C] [--idle N] [--trickle N] [--port P]
 //
 // The service runs as its own process (zef-lyricsd beside this program by
 // default) over a library of generated songs (100,000 by default; made in a
-// temporary folder, or kept in --db FILE for later runs).
+// temporary folder, or kept in --db FILE for later runs). With --port, the
+// service already running on that loopback port is used instead (serving
+// the same library), and it is not stopped.
 //
 // Throughput (the default): C keep-alive connections send lyrics queries for
 // random songs, each the next as soon as its answer is in; after a second
@@ -369,6 +371,7 @@ int main(int argc, char** argv) {
   int connections = 32;
   int idle = 0;
   int trickle = 0;
+  int port = 0;
   app.add_option("--lyricsd", lyricsd, "the zef-lyricsd program")->capture_default_str();
   app.add_option("--db", db, "keep the generated library in this file (reused when it holds the songs)");
   app.add_option("--songs", songs, "songs in the library")
@@ -382,6 +385,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1000));
   app.add_option("--idle", idle, "idle sockets (slow clients)")->check(CLI::Range(0, 5000));
   app.add_option("--trickle", trickle, "trickling sockets (slow clients)")->check(CLI::Range(0, 5000));
+  app.add_option("--port", port, "use the service running on this loopback port")->check(CLI::Range(1, 65535));
   CLI11_PARSE(app, argc, argv);
   songs = std::min(songs, zef::bench::kLibrarySongs);
 
@@ -411,7 +415,11 @@ int main(int argc, char** argv) {
   std::printf("load average before: %s; %u cores\n", LoadAverage().c_str(),
               std::thread::hardware_concurrency());
   int rc = 1;
-  {
+  if (port != 0) {
+    double stop_s = 0;
+    rc = idle > 0 || trickle > 0 ? SlowClients(port, idle, trickle, seconds, &stop_s, [] { return 0.0; })
+                                 : Throughput(port, connections, seconds);
+  } else {
     Daemon daemon(lyricsd, db);
     if (daemon.Port() <= 0) {
       std::fprintf(stderr, "%s did not start\n", lyricsd.c_str());

@@ -51,7 +51,8 @@ std::string PageOf(std::string_view path) {
 LyricsAnswers::LyricsAnswers(LyricsLibrary& library, ServiceSettings settings)
     : library_(library),
       settings_(std::move(settings)),
-      code_page_(std::make_unique<CodePage>(settings_.code_page)) {}
+      code_page_(std::make_unique<CodePage>(settings_.code_page)),
+      upload_gate_(settings_.uploads_per_window, settings_.upload_window) {}
 
 LyricsAnswers::~LyricsAnswers() = default;
 
@@ -160,7 +161,8 @@ ServiceReply LyricsAnswers::SearchList(std::string_view query) {
   return Answer(std::move(text));
 }
 
-ServiceReply LyricsAnswers::Post(std::string_view target, std::string_view body, std::string_view remote) {
+ServiceReply LyricsAnswers::Post(std::string_view target, std::string_view body, std::string_view remote,
+                                 UploadGate::Clock::time_point now) {
   std::string_view path = target.substr(0, target.find('?'));
   const std::string page = PageOf(path);
   if (page != "marking.asp") {
@@ -185,8 +187,24 @@ ServiceReply LyricsAnswers::Post(std::string_view target, std::string_view body,
   upload.fac_id = Param(*params, "fac_id");
   upload.mptime = Param(*params, "mptime");
   upload.contents = Param(*params, "contents");
-  if (!library_.AddUpload(upload)) return Refuse(500, "the library cannot store the form");
-  return Answer("1");
+  if (upload.contents.size() > settings_.max_upload_lyrics_bytes) return Refuse(413, "lyrics too long");
+  if (upload.contents.find_first_not_of(" \t") == std::string::npos)
+    return Refuse(400, "the form has no lyrics");
+  std::chrono::seconds retry_after{0};
+  if (!upload_gate_.Admit(remote, now, &retry_after)) {
+    ServiceReply r = Refuse(429, "too many uploads from this client; try again later");
+    r.retry_after_s = static_cast<int>(retry_after.count());
+    return r;
+  }
+  switch (library_.AddUpload(upload, settings_.max_upload_store_bytes)) {
+    case LyricsLibrary::UploadResult::kStored:
+      return Answer("1");
+    case LyricsLibrary::UploadResult::kFull:
+      return Refuse(507, "the library takes no more uploads");
+    case LyricsLibrary::UploadResult::kFailed:
+      break;
+  }
+  return Refuse(500, "the library cannot store the form");
 }
 
 }  // namespace zef

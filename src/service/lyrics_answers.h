@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "service/lyrics_library.h"
+#include "service/upload_gate.h"
 
 namespace zef {
 
@@ -22,8 +23,17 @@ struct ServiceSettings {
   size_t max_candidates = 10;
   int min_candidate_score = 50;
   size_t max_search_entries = 100;
-  size_t max_value_bytes = 2048;    // a decoded query or form value (but the form's contents)
-  size_t max_form_bytes = 1 << 20;  // a posted form
+  size_t max_value_bytes = 2048;  // a decoded query or form value (but the form's contents)
+  // The lyrics of one form (its contents, decoded): the client's 65,534
+  // bytes in the ANSI code page, with room for their UTF-8 form. And the
+  // form as sent: three bytes on the wire for each byte of its values.
+  size_t max_upload_lyrics_bytes = 128 * 1024;
+  size_t max_form_bytes = 512 * 1024;
+  // Forms one client may post in a window of time (see UploadGate), and
+  // the bytes that all the forms stored may take in the library.
+  size_t uploads_per_window = 10;
+  std::chrono::seconds upload_window{600};
+  int64_t max_upload_store_bytes = int64_t{64} << 20;
   // HTTP: threads (0: one per processor, at least two), each serving any
   // number of connections; the deadlines of a request (its head, from the
   // connection's start or from its first byte; its body, from the end of
@@ -42,6 +52,7 @@ struct ServiceReply {
   int status = 200;
   std::string body;
   std::string content_type = "text/html; charset=utf-8";
+  int retry_after_s = 0;  // with 429: when the client may post again
 };
 
 // The answers of the lyrics service, without the HTTP server around them.
@@ -63,7 +74,12 @@ struct ServiceReply {
 //   by artist and title; "0@#" for none or for two empty values.
 // - notify.asp?id: the notice text. config.asp?id: "1" or "0".
 // - marking.asp (POST): stores the form (filename, singer, title, fac_id,
-//   mptime, contents) and answers "1"; 403 when uploads are closed.
+//   mptime, contents) and answers "1"; 403 when uploads are closed. A form
+//   without lyrics (contents empty or only blanks) is refused with 400, one
+//   whose lyrics pass max_upload_lyrics_bytes with 413, a client's form past
+//   its uploads_per_window with 429 (and the seconds until it may post
+//   again), and any form with 507 once the uploads stored would pass
+//   max_upload_store_bytes.
 // And "/tavrosel/sdkv2/halvorn.xml", the version file for the updater.
 //
 // "@#" inside a name is written as "@ #" so that lists stay readable.
@@ -84,7 +100,8 @@ class LyricsAnswers {
 
   // `target` is the request target as received (path and query).
   ServiceReply Get(std::string_view target);
-  ServiceReply Post(std::string_view target, std::string_view body, std::string_view remote);
+  ServiceReply Post(std::string_view target, std::string_view body, std::string_view remote,
+                    UploadGate::Clock::time_point now = UploadGate::Clock::now());
 
  private:
   ServiceReply LyricsQuery(std::string_view query);
@@ -96,6 +113,7 @@ class LyricsAnswers {
   LyricsLibrary& library_;
   ServiceSettings settings_;
   std::unique_ptr<CodePage> code_page_;
+  UploadGate upload_gate_;
 };
 
 }  // namespace zef

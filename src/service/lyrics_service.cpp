@@ -37,6 +37,8 @@ void Reply(HttpReply& out, ServiceReply&& reply) {
   out.status = reply.status;
   out.content_type = std::move(reply.content_type);
   out.body = std::move(reply.body);
+  if (reply.retry_after_s > 0)
+    out.extra_headers = "Retry-After: " + std::to_string(reply.retry_after_s) + "\r\n";
 }
 
 }  // namespace
