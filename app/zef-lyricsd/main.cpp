@@ -19,6 +19,7 @@
 #include "platform/ascii_text.h"
 #include "platform/code_page.h"
 #include "service/embedded_service.h"
+#include "service/http_session.h"
 #include "service/lrc_file.h"
 #include "service/lyrics_library.h"
 #include "service/lyrics_service.h"
@@ -80,8 +81,8 @@ int Serve(const std::string& db, const std::string& listen, const zef::ServiceSe
     std::fprintf(stderr, "zef-lyricsd: cannot listen on %s\n", listen.c_str());
     return kExitFailure;
   }
-  std::printf("zef-lyricsd: %lld songs from %s on http://%s:%d/\n",
-              static_cast<long long>(library->SongCount()), library->Path().c_str(), host.c_str(), bound);
+  std::printf("zef-lyricsd: %lld songs from %s on %s\n", static_cast<long long>(library->SongCount()),
+              library->Path().c_str(), zef::ServerUrl(host, bound).c_str());
   std::fflush(stdout);
 
   int signal_number = 0;

@@ -30,4 +30,10 @@ const char* MarkingMessage(int code) {
   }
 }
 
+std::string MarkingMessage(int code, std::string_view detail) {
+  std::string text = MarkingMessage(code);
+  if (!detail.empty()) text += " (" + std::string(detail) + ")";
+  return text;
+}
+
 }  // namespace zef

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace zef {
 
 // Result codes on the marking road (the transport, protocol, classification
@@ -16,5 +19,8 @@ inline constexpr int kLyricsWithoutLines = -5;
 // "File not Existing!", "Unplayable File!", ... and "UnKnown Error!" for
 // every code without a text of its own.
 const char* MarkingMessage(int code);
+// The message followed by what happened, in parentheses, when that is
+// known: "UnKnown Error! (no answer from http://host:8390/ within 30 s)".
+std::string MarkingMessage(int code, std::string_view detail);
 
 }  // namespace zef

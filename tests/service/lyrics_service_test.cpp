@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "running_service.h"
-#include "support/lyrics_daemon.h"
 #include "service/lyrics_client.h"
 #include "service/lyrics_payload.h"
 #include "service/query_encoding.h"
+#include "support/lyrics_daemon.h"
 
 namespace zef {
 namespace {
@@ -156,6 +156,22 @@ TEST(ZefLyricsd, ServesItsLibraryAndStopsOnSignal) {
   bool enabled = true;
   ASSERT_EQ(client.QueryUploadEnabled(enabled), 0);
   EXPECT_FALSE(enabled);
+  session.Close();
+  EXPECT_EQ(daemon.Stop(), 0);
+}
+
+TEST(ZefLyricsd, NamesAnIpv6AddressInBrackets) {
+  test::TempDir dir;
+  LyricsDaemon daemon(dir.Path("lib.sqlite"), "", "[::1]:0");
+  if (daemon.Port() <= 0) GTEST_SKIP() << "no IPv6 loopback here: " << daemon.FirstLine();
+  EXPECT_NE(daemon.FirstLine().find(" on http://[::1]:" + std::to_string(daemon.Port()) + "/\n"),
+            std::string::npos)
+      << daemon.FirstLine();
+  // And it serves there.
+  HttpSession session({"[::1]:" + std::to_string(daemon.Port()), "", ""});
+  session.SetTimeouts(std::chrono::seconds(2), std::chrono::seconds(5));
+  std::string answer;
+  EXPECT_EQ(LyricsClient(session).FetchNotice(answer), kHttpOk) << session.LastFailure();
   session.Close();
   EXPECT_EQ(daemon.Stop(), 0);
 }
