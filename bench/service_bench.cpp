@@ -93,6 +93,28 @@ void BM_ServiceLyricsQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_ServiceLyricsQuery)->Threads(1)->Threads(2)->UseRealTime();
 
+// The service's own work for one lyrics query, without the network: the
+// request's values, the look-up, the payload in the code page, scrambled.
+void BM_ServiceAnswerLyricsQuery(benchmark::State& state) {
+  Shared();
+  std::vector<std::string> targets;
+  std::mt19937 random(5);
+  for (int i = 0; i < 4096; ++i)
+    targets.push_back(zef::bench::LyricsTarget(static_cast<int>(random() % kSongs)));
+  zef::LyricsAnswers& answers = Shared().service->Answers();
+  size_t next = 0;
+  for (auto _ : state) {
+    zef::ServiceReply reply = answers.Get(targets[next++ % targets.size()]);
+    if (reply.status != 200) {
+      state.SkipWithError("lyrics answer failed");
+      break;
+    }
+    benchmark::DoNotOptimize(reply);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ServiceAnswerLyricsQuery)->Threads(1)->Threads(2)->UseRealTime();
+
 // A search by part of a title: every song's keys are scanned.
 void BM_ServiceSearchQuery(benchmark::State& state) {
   auto session = Session();

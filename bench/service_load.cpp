@@ -230,8 +230,10 @@ int Throughput(int port, int connections, int seconds) {
     for (int i = 0; i < n; ++i) {
       LoadClient& c = *static_cast<LoadClient*>(events[static_cast<size_t>(i)].data.ptr);
       ssize_t got = ::recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
       if (got <= 0) {
         // The service closed the connection: count it, and open another.
+        if (got < 0) std::fprintf(stderr, "connection lost: %s\n", std::strerror(errno));
         ++reconnects;
         epoll_ctl(epoll, EPOLL_CTL_DEL, c.fd, nullptr);
         ::close(c.fd);
@@ -385,7 +387,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1000));
   app.add_option("--idle", idle, "idle sockets (slow clients)")->check(CLI::Range(0, 5000));
   app.add_option("--trickle", trickle, "trickling sockets (slow clients)")->check(CLI::Range(0, 5000));
-  app.add_option("--port", port, "use the service running on this loopback port")->check(CLI::Range(1, 65535));
+  app.add_option("--port", port, "use the service running on this loopback port")
+      ->check(CLI::Range(1, 65535));
   CLI11_PARSE(app, argc, argv);
   songs = std::min(songs, zef::bench::kLibrarySongs);
 

@@ -51,8 +51,27 @@ std::string PageOf(std::string_view path) {
 LyricsAnswers::LyricsAnswers(LyricsLibrary& library, ServiceSettings settings)
     : library_(library),
       settings_(std::move(settings)),
-      code_page_(std::make_unique<CodePage>(settings_.code_page)),
-      upload_gate_(settings_.uploads_per_window, settings_.upload_window) {}
+      upload_gate_(settings_.uploads_per_window, settings_.upload_window) {
+  // The first one is made here, so that an unknown code page is refused at once.
+  code_pages_.push_back(std::make_unique<CodePage>(settings_.code_page));
+}
+
+std::unique_ptr<CodePage> LyricsAnswers::TakeCodePage() const {
+  {
+    std::lock_guard<std::mutex> guard(code_pages_lock_);
+    if (!code_pages_.empty()) {
+      std::unique_ptr<CodePage> page = std::move(code_pages_.back());
+      code_pages_.pop_back();
+      return page;
+    }
+  }
+  return std::make_unique<CodePage>(settings_.code_page);
+}
+
+void LyricsAnswers::ReturnCodePage(std::unique_ptr<CodePage> page) const {
+  std::lock_guard<std::mutex> guard(code_pages_lock_);
+  code_pages_.push_back(std::move(page));
+}
 
 LyricsAnswers::~LyricsAnswers() = default;
 
@@ -67,7 +86,10 @@ ServiceReply LyricsAnswers::Answer(std::string text) const {
 std::string LyricsAnswers::Payload(const LibrarySong& song) const {
   uint64_t id = static_cast<uint64_t>(song.id);
   uint16_t key = static_cast<uint16_t>((id * 0x9E37u) ^ (id >> 16) ^ 0x5A17u);
-  return ScrambleLyrics(code_page_->FromUtf8(song.lyrics), key);
+  std::unique_ptr<CodePage> page = TakeCodePage();
+  std::string text = page->FromUtf8(song.lyrics);
+  ReturnCodePage(std::move(page));
+  return ScrambleLyrics(text, key);
 }
 
 ServiceReply LyricsAnswers::Get(std::string_view target) {

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "service/lyrics_library.h"
 #include "service/upload_gate.h"
@@ -112,7 +114,12 @@ class LyricsAnswers {
 
   LyricsLibrary& library_;
   ServiceSettings settings_;
-  std::unique_ptr<CodePage> code_page_;
+  // The code page of the payloads: one for each thread that converts at
+  // the same time (a conversion holds its code page's lock).
+  std::unique_ptr<CodePage> TakeCodePage() const;
+  void ReturnCodePage(std::unique_ptr<CodePage> page) const;
+  mutable std::mutex code_pages_lock_;
+  mutable std::vector<std::unique_ptr<CodePage>> code_pages_;
   UploadGate upload_gate_;
 };
 

@@ -84,6 +84,7 @@ constexpr const char* kInsertSong =
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 constexpr const char* kUpdateSong =
     "UPDATE songs SET artist = ?1, title = ?2, album = ?3, play_time = ?4, lyrics = ?5 WHERE id = ?6";
+constexpr const char* kMapLibrary = "PRAGMA mmap_size = 268435456";  // 256 MiB
 constexpr const char* kSongCount = "SELECT count(*) FROM songs";
 constexpr const char* kSeeded = "SELECT value FROM meta WHERE key = 'seeded'";
 constexpr const char* kMarkSeeded = "INSERT OR REPLACE INTO meta(key, value) VALUES('seeded', '1')";
@@ -129,6 +130,9 @@ std::unique_ptr<LibraryConnection> LyricsLibrary::OpenConnection(std::string* er
   }
   sqlite3_busy_timeout(c->db, 5000);
   c->Exec("PRAGMA synchronous = NORMAL");
+  // Reads through a memory map instead of a read call per page: lyrics
+  // queries touch pages all over a large library.
+  c->Exec(kMapLibrary);
   return c;
 }
 

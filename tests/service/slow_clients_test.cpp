@@ -77,7 +77,9 @@ TEST(LyricsServiceSlowClients, DeadlinesEndRequestsThatStall) {
   for (const Case& c : cases) {
     RawClient client(s.port);
     ASSERT_TRUE(client.Send(c.sent)) << c.what;
-    if (c.answered) EXPECT_EQ(test::StatusLineOf(client.ReadAnswer()), "HTTP/1.1 200 OK") << c.what;
+    if (c.answered) {
+      EXPECT_EQ(test::StatusLineOf(client.ReadAnswer()), "HTTP/1.1 200 OK") << c.what;
+    }
     // Bounded: the deadlines are far shorter than these waits.
     for (int i = 0; c.trickle && i < 50 && !client.Readable(); ++i) {
       client.Send("X-Slow: " + std::to_string(i) + "\r\n");
