@@ -171,6 +171,15 @@ void HttpRequestReader::RequestLine(std::string_view line) {
   std::string_view method = line.substr(0, first);
   std::string_view target = line.substr(first + 1, second - first - 1);
   std::string_view version = line.substr(second + 1);
+  // The absolute form ("http://host/path"), as a proxy may pass it on: the
+  // path is what counts.
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (PrefixEqualNoCase(target, scheme, scheme.size())) {
+      size_t slash = target.find('/', scheme.size());
+      target = slash == std::string_view::npos ? std::string_view("/") : target.substr(slash);
+      break;
+    }
+  }
   bool target_ok = !target.empty() && target.front() == '/' &&
                    std::none_of(target.begin(), target.end(),
                                 [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
