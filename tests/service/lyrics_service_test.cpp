@@ -2,17 +2,15 @@
 // The service's answers, its refusals, and the zef-lyricsd program.
 #include "service/lyrics_service.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <thread>
 
+#include "raw_client.h"
 #include "running_service.h"
 #include "service/lyrics_client.h"
 #include "service/lyrics_payload.h"
@@ -93,27 +91,11 @@ TEST(LyricsService, RefusesMalformedRequests) {
 // Sends raw bytes and returns the status line of the answer; with
 // `give_up` the client closes its side at once.
 std::string RawRequest(int port, const std::string& bytes, bool give_up = false) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
-    return "no connection";
-  }
-  timeval tv{3, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  if (give_up) ::shutdown(fd, SHUT_WR);
-  std::string answer;
-  char buf[1024];
-  ssize_t n;
-  while (answer.find("\r\n") == std::string::npos && (n = ::recv(fd, buf, sizeof buf, 0)) > 0) {
-    answer.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return answer.substr(0, answer.find("\r\n"));
+  test::RawClient client(port);
+  if (!client.Connected()) return "no connection";
+  client.Send(bytes);
+  if (give_up) client.EndSending();
+  return test::StatusLineOf(client.ReadAnswer());
 }
 
 TEST(LyricsService, StaysUpAfterGarbageOnTheWire) {
