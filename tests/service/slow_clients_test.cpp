@@ -3,7 +3,13 @@
 // a time: they must not keep the service from answering others, they get
 // deadlines, and they do not delay stopping it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -107,6 +113,30 @@ TEST(ZefLyricsd, StopsOnSignalWhileClientsHoldConnections) {
   // The daemon does not wait for any of them (the helper kills it when it
   // has not ended within its bounded wait).
   EXPECT_EQ(daemon.Stop(), 0);
+}
+
+TEST(ZefLyricsd, RaisesItsLimitOfOpenFilesForConnections) {
+  test::TempDir dir;
+  // The shell names its process, which then becomes zef-lyricsd.
+  const std::string command = "ulimit -Sn 256 && echo $$ && exec " + std::string(ZEF_BIN_DIR) +
+                              "/zef-lyricsd --db '" + dir.Path("lib.sqlite") + "' --listen 127.0.0.1:0";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char line[512] = {0};
+  ASSERT_NE(fgets(line, sizeof line, out), nullptr);
+  const pid_t pid = std::atoi(line);
+  ASSERT_NE(fgets(line, sizeof line, out), nullptr);  // serving
+  std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+  std::string text((std::istreambuf_iterator<char>(limits)), std::istreambuf_iterator<char>());
+  kill(pid, SIGTERM);
+  pclose(out);
+  size_t row = text.find("Max open files");
+  ASSERT_NE(row, std::string::npos) << text;
+  rlimit own{};
+  getrlimit(RLIMIT_NOFILE, &own);
+  const unsigned long expected =
+      own.rlim_max == RLIM_INFINITY ? 4096 : std::min<unsigned long>(own.rlim_max, 4096);
+  EXPECT_EQ(std::stoul(text.substr(row + 14)), expected) << text.substr(row, 80);
 }
 
 }  // namespace
