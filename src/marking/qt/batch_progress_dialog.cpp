@@ -31,7 +31,7 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) &
                  ~Qt::WindowContextHelpButtonHint);
 
-  auto* heading = new QLabel(tr(marking ? "Finding lyrics and writing them into each file."
+  auto* heading = heading_ = new QLabel(tr(marking ? "Finding lyrics and writing them into each file."
                                         : "Removing the lyrics from each file."),
                              this);
   heading->setObjectName("heading");
@@ -196,6 +196,7 @@ void BatchProgressDialog::OnWorkerEnded() {
   ShowPath(QString());
   emit runFinished();
   if (runner_->mode() == BatchRunner::Mode::kMark && !finishing_) {
+    heading_->setText(tr("Marking is finished."));
     cancel_button_->hide();
     ok_->show();
     ok_->setDefault(true);

@@ -116,6 +116,7 @@ class BatchProgressDialog : public QDialog {
   int done_ = 0;
   int failed_ = 0;
 
+  QLabel* heading_;
   QLabel* path_;
   QProgressBar* bar_;
   QLabel* done_text_;

@@ -131,10 +131,13 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
   search_layout->addLayout(words);
   search_layout->addWidget(results_view_, 1);
 
-  status_ = new QPlainTextEdit(this);
+  auto* status_box = new QGroupBox(tr("Lyrics"), this);
+  status_ = new QPlainTextEdit(status_box);
   status_->setObjectName("status");
   status_->setReadOnly(true);
-  status_->setMinimumHeight(150);
+  status_->setMinimumHeight(140);
+  auto* status_layout = new QVBoxLayout(status_box);
+  status_layout->addWidget(status_);
   status_->setPlaceholderText(tr("Click a result to see its lyrics; double-click it, or press Marking, to "
                                  "write them into the file."));
 
@@ -155,7 +158,7 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
   layout->setSpacing(10);
   layout->addWidget(file_box);
   layout->addWidget(search_box, 3);
-  layout->addWidget(status_, 2);
+  layout->addWidget(status_box, 2);
   layout->addLayout(buttons);
   resize(560, 640);
 
