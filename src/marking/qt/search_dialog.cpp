@@ -27,6 +27,11 @@ namespace zef {
 
 namespace {
 
+// Showing lyrics and marking show the wait window only when they take this
+// long, so that a click, or the first click of a double click, does not
+// make a window flicker.
+constexpr int kWaitDelayMs = 300;
+
 QString FromAnsi(std::string_view ansi) { return QString::fromStdString(AnsiCodePage().ToUtf8(ansi)); }
 std::string ToAnsi(const QString& text) { return AnsiCodePage().FromUtf8(text.toStdString()); }
 
@@ -252,7 +257,7 @@ void SearchDialog::ChooseRow(int row) {
   int code = 0;
   std::string lyrics;
   ServiceWaitWindow::Run(this, tr("Fetching the lyrics..."),
-                         [&] { code = engine_->FetchForDisplay(entry.artist, entry.title, lyrics); });
+                         [&] { code = engine_->FetchForDisplay(entry.artist, entry.title, lyrics); }, kWaitDelayMs);
   if (code != kMarked) {
     ShowCode(code);
     return;
@@ -269,7 +274,8 @@ void SearchDialog::MarkWithChosen() {
   int code = 0;
   std::string lyrics;
   ServiceWaitWindow::Run(this, tr("Marking the file..."),
-                         [&] { code = engine_->MarkWithChosen(entry.artist, entry.title, lyrics, path); });
+                         [&] { code = engine_->MarkWithChosen(entry.artist, entry.title, lyrics, path); },
+                         kWaitDelayMs);
   if (code == kMarked) {
     ShowTagInformation();
     status_->setPlainText(BoxText(AnsiCodePage().ToUtf8(lyrics)));

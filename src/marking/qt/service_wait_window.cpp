@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "marking/qt/service_wait_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <thread>
 
@@ -49,16 +51,56 @@ void ServiceWaitWindow::ShowCentred() {
   show();
 }
 
-void ServiceWaitWindow::Run(QWidget* parent, const QString& text, const std::function<void()>& work) {
+namespace {
+
+// Keeps input from one window while a request runs for it.
+class InputBlock : public QObject {
+ public:
+  explicit InputBlock(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~InputBlock() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Wheel:
+      case QEvent::Close: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && widget->window() == window_;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
+void ServiceWaitWindow::Run(QWidget* parent, const QString& text, const std::function<void()>& work,
+                            int show_after_ms) {
   ServiceWaitWindow wait(parent);
   wait.SetText(text);
-  wait.ShowCentred();
+  InputBlock block(parent != nullptr ? parent->window() : nullptr);
+  QTimer later;
+  later.setSingleShot(true);
+  QObject::connect(&later, &QTimer::timeout, &wait, &ServiceWaitWindow::ShowCentred);
+  if (show_after_ms <= 0) {
+    wait.ShowCentred();
+  } else {
+    later.start(show_after_ms);
+  }
   QEventLoop loop;
   std::thread worker([&] {
     work();
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  // The modal window keeps input from the dialog; painting goes on.
   loop.exec();
   worker.join();
 }

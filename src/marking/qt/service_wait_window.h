@@ -20,9 +20,12 @@ class ServiceWaitWindow : public QDialog {
 
   explicit ServiceWaitWindow(QWidget* parent);
 
-  // Runs `work` on a worker thread while the window shows `text`, keeping
-  // the user interface painting; returns once `work` has returned.
-  static void Run(QWidget* parent, const QString& text, const std::function<void()>& work);
+  // Runs `work` on a worker thread, keeping the user interface painting,
+  // and returns once `work` has returned. Meanwhile `parent`'s window takes
+  // no input, and the wait window shows `text` from `show_after_ms` on (a
+  // quick request shows nothing, so it does not flicker).
+  static void Run(QWidget* parent, const QString& text, const std::function<void()>& work,
+                  int show_after_ms = 0);
 
   void SetText(const QString& text);
   void ShowCentred();

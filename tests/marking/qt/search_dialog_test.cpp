@@ -95,13 +95,15 @@ class SearchDialogTest : public QObject {
     QCOMPARE(results->item(0, 1)->text(), QString("Some Singer"));
     QCOMPARE(results->item(0, 2)->text(), QString("Some Song"));
 
-    open.dialog.ChooseRow(0);
+    open.dialog.show();
+    const QPoint row0 = results->visualRect(results->model()->index(0, 1)).center();
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, row0);
     QCOMPARE(open.dialog.ChosenRow(), 0);
     QVERIFY(open.dialog.StatusText().contains("Hello & welcome"));
     QVERIFY(open.dialog.StatusText().contains("third"));
     QVERIFY(test::LyricsFixture::Records(path).empty());  // a click writes nothing
 
-    emit results->cellDoubleClicked(0, 1);
+    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, row0);
     QCOMPARE(open.Messages(), std::vector<std::string>{"Lyric Marking is Complete."});
     QVERIFY(open.dialog.Marked());
     QCOMPARE(marked.count(), 1);
