@@ -12,18 +12,13 @@
 
 #include "marking/marking_engine.h"
 #include "marking/text_marking.h"
-#include "platform/qt/message_box_sink.h"
-#include "platform/qt/queued_message_sink.h"
 #include "service/lyrics_client.h"
 
 namespace zef {
 
 BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std::string> paths, Setup setup,
                                          QWidget* parent)
-    : QDialog(parent), paths_(std::move(paths)), setup_(std::move(setup)), mode_(mode) {
-  if (setup_.messages == nullptr) own_messages_ = std::make_unique<MessageBoxSink>(this);
-  messages_ = setup_.messages != nullptr ? setup_.messages : own_messages_.get();
-  worker_messages_ = std::make_unique<QueuedMessageSink>(this, *messages_);
+    : QDialog(parent), paths_(std::move(paths)), setup_(std::move(setup)), messages_(this, setup_.messages), mode_(mode) {
 
   const bool marking = mode == BatchRunner::Mode::kMark;
   setWindowTitle(tr(marking ? kMarkingTitle : kDeletingTitle));
@@ -137,8 +132,8 @@ void BatchProgressDialog::showEvent(QShowEvent* event) {
 void BatchProgressDialog::Start() {
   if (running_ || ended_) return;
   if (mode_ == BatchRunner::Mode::kMark) {
-    client_ = std::make_unique<LyricsClient>(*setup_.session);
-    engine_ = std::make_unique<MarkingEngine>(*client_, *worker_messages_);
+    client_ = std::make_unique<LyricsClient>(SessionOf(setup_));
+    engine_ = std::make_unique<MarkingEngine>(*client_, messages_.Worker());
   }
   running_ = true;
   worker_ = std::thread([this] { Work(); });
@@ -173,7 +168,7 @@ void BatchProgressDialog::RequestCancel() {
 
 void BatchProgressDialog::AskQuit(const QString& question) {
   if (cancel_.state() != BatchCancel::State::kAsking) return;
-  const bool quit = messages_->Show(question.toStdString(), MessageKind::Question) == MessageAnswer::Yes;
+  const bool quit = messages_.Ui().Show(question.toStdString(), MessageKind::Question) == MessageAnswer::Yes;
   cancel_.Answer(quit);
 }
 

@@ -11,7 +11,7 @@
 
 #include "marking/batch_cancel.h"
 #include "marking/batch_runner.h"
-#include "platform/message_sink.h"
+#include "marking/qt/lyrics_dialog_services.h"
 
 class QLabel;
 class QProgressBar;
@@ -19,11 +19,8 @@ class QPushButton;
 
 namespace zef {
 
-class HttpSession;
 class LyricsClient;
 class MarkingEngine;
-class MessageBoxSink;
-class QueuedMessageSink;
 
 // Marks (BatchRunner::Mode::kMark) or clears (kDelete) the lyrics of a list
 // of files on a worker thread, with a progress bar, the path of the file at
@@ -43,14 +40,7 @@ class BatchProgressDialog : public QDialog {
   Q_OBJECT
 
  public:
-  struct Setup {
-    // The lyrics service's transport (marking only).
-    HttpSession* session = nullptr;
-    // Questions, and the messages of the engine; nullptr: message boxes
-    // over this dialog.
-    MessageSink* messages = nullptr;
-    // The end-of-run chime.
-    std::function<void()> chime;
+  struct Setup : LyricsDialogServices {
     // The waits between files; the mode's own when not given.
     std::optional<BatchRunner::Pacing> pacing;
   };
@@ -99,9 +89,7 @@ class BatchProgressDialog : public QDialog {
 
   std::vector<std::string> paths_;
   Setup setup_;
-  std::unique_ptr<MessageBoxSink> own_messages_;
-  MessageSink* messages_;
-  std::unique_ptr<QueuedMessageSink> worker_messages_;
+  DialogMessages messages_;
   std::unique_ptr<LyricsClient> client_;
   std::unique_ptr<MarkingEngine> engine_;
   BatchRunner::Mode mode_;

@@ -17,9 +17,6 @@
 #include "marking/qt/service_wait_window.h"
 #include "marking/search_texts.h"
 #include "platform/code_page.h"
-#include "platform/qt/message_box_sink.h"
-#include "platform/qt/queued_message_sink.h"
-#include "service/http_session.h"
 #include "service/lyrics_client.h"
 #include "service/name_helpers.h"
 
@@ -53,12 +50,9 @@ QLabel* ValueLabel(QWidget* parent, const char* name) {
 }  // namespace
 
 SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
-    : QDialog(parent), files_(std::move(files)), setup_(std::move(setup)) {
-  if (setup_.messages == nullptr) own_messages_ = std::make_unique<MessageBoxSink>(this);
-  messages_ = setup_.messages != nullptr ? setup_.messages : own_messages_.get();
-  worker_messages_ = std::make_unique<QueuedMessageSink>(this, *messages_);
-  client_ = std::make_unique<LyricsClient>(setup_.session != nullptr ? *setup_.session : Transport());
-  engine_ = std::make_unique<MarkingEngine>(*client_, *worker_messages_);
+    : QDialog(parent), files_(std::move(files)), setup_(std::move(setup)), messages_(this, setup_.messages) {
+  client_ = std::make_unique<LyricsClient>(SessionOf(setup_));
+  engine_ = std::make_unique<MarkingEngine>(*client_, messages_.Worker());
 
   setWindowTitle(search_text::kTitle);
   setModal(true);
@@ -197,7 +191,7 @@ void SearchDialog::ShowFile() {
 void SearchDialog::ShowTagInformation() {
   const std::string& path = files_.Current();
   FileInfo info;
-  ReadFileInfo(path, info, *messages_);
+  ReadFileInfo(path, info, messages_.Ui());
   const TagDisplay shown = TagDisplayFor(info, path);
   const size_t slash = path.find_last_of('/');
   file_name_->setText(QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
@@ -245,7 +239,7 @@ void SearchDialog::Search() {
     ShowCode(code);
     return;
   }
-  messages_->Show(search_text::kCannotFind, MessageKind::Information);
+  messages_.Ui().Show(search_text::kCannotFind, MessageKind::Information);
 }
 
 void SearchDialog::ChooseRow(int row) {
@@ -281,11 +275,11 @@ void SearchDialog::MarkWithChosen() {
     status_->setPlainText(BoxText(AnsiCodePage().ToUtf8(lyrics)));
     marked_ = true;
     emit fileMarked(QString::fromStdString(path));
-    messages_->Show(MarkingMessage(kMarked), MessageKind::Information);
+    messages_.Ui().Show(MarkingMessage(kMarked), MessageKind::Information);
     return;
   }
   marked_ = false;
-  if (code == kMp3Protected) messages_->Show(MarkingMessage(code), MessageKind::Warning);
+  if (code == kMp3Protected) messages_.Ui().Show(MarkingMessage(code), MessageKind::Warning);
   ShowCode(code);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "marking/search_file_list.h"
-#include "platform/message_sink.h"
+#include "marking/qt/lyrics_dialog_services.h"
 #include "service/answer_lists.h"
 
 class QLabel;
@@ -19,11 +19,8 @@ class QTableWidget;
 
 namespace zef {
 
-class HttpSession;
 class LyricsClient;
 class MarkingEngine;
-class MessageBoxSink;
-class QueuedMessageSink;
 
 // The lyrics search dialog ("Halvorn ZEF Search") for one file, or for a
 // list of files stepped through with PREV and NEXT. It shows the file's
@@ -35,15 +32,8 @@ class SearchDialog : public QDialog {
   Q_OBJECT
 
  public:
-  struct Setup {
-    // The lyrics service's transport.
-    HttpSession* session = nullptr;
-    // Message boxes, and the engine's messages; nullptr: message boxes over
-    // this dialog.
-    MessageSink* messages = nullptr;
-    // The chime after a search and for a blank one.
-    std::function<void()> chime;
-  };
+  // The chime sounds after a search and for a blank one.
+  using Setup = LyricsDialogServices;
 
   SearchDialog(SearchFileList files, Setup setup, QWidget* parent = nullptr);
   ~SearchDialog() override;
@@ -79,9 +69,7 @@ class SearchDialog : public QDialog {
 
   SearchFileList files_;
   Setup setup_;
-  std::unique_ptr<MessageBoxSink> own_messages_;
-  MessageSink* messages_;
-  std::unique_ptr<QueuedMessageSink> worker_messages_;
+  DialogMessages messages_;
   std::unique_ptr<LyricsClient> client_;
   std::unique_ptr<MarkingEngine> engine_;
   std::vector<SearchEntry> results_;

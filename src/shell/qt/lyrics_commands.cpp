@@ -4,9 +4,7 @@
 #include <algorithm>
 
 #include "lyrics/model_catalogue.h"
-#include "marking/qt/batch_progress_dialog.h"
 #include "marking/qt/search_dialog.h"
-#include "service/http_session.h"
 #include "shell/command_availability.h"
 #include "shell/qt/main_window.h"
 
@@ -92,12 +90,7 @@ void LyricsCommands::SearchLyrics(bool single_only) {
 }
 
 void LyricsCommands::RunBatch(BatchRunner::Mode mode) {
-  BatchProgressDialog::Setup setup;
-  setup.session = setup_.session != nullptr ? setup_.session : &Transport();
-  setup.messages = setup_.messages;
-  setup.chime = setup_.chime;
-  setup.pacing = setup_.pacing;
-  BatchProgressDialog dialog(mode, batch_, setup, window_);
+  BatchProgressDialog dialog(mode, batch_, setup_, window_);
   connect(&dialog, &BatchProgressDialog::fileChanged, this,
           [this](const QString& path) { list_.RefreshPath(path.toStdString()); });
   Exec(dialog);
@@ -107,12 +100,8 @@ void LyricsCommands::RunBatch(BatchRunner::Mode mode) {
 
 void LyricsCommands::OpenSearch(std::vector<std::string> paths, bool list_mode) {
   batch_ = paths;
-  SearchDialog::Setup setup;
-  setup.session = setup_.session != nullptr ? setup_.session : &Transport();
-  setup.messages = setup_.messages;
-  setup.chime = setup_.chime;
-  SearchDialog dialog(list_mode ? SearchFileList::List(std::move(paths)) : SearchFileList::Single(paths[0]), setup,
-                      window_);
+  SearchDialog dialog(list_mode ? SearchFileList::List(std::move(paths)) : SearchFileList::Single(paths[0]),
+                      setup_, window_);
   connect(&dialog, &SearchDialog::fileMarked, this,
           [this](const QString& path) { list_.RefreshPath(path.toStdString()); });
   Exec(dialog);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "marking/batch_runner.h"
+#include "marking/qt/batch_progress_dialog.h"
 #include "media/file_classification.h"
 #include "platform/message_sink.h"
 #include "shell/command_rules.h"
@@ -18,7 +18,6 @@ class QWidget;
 
 namespace zef {
 
-class HttpSession;
 class MainWindow;
 
 // What the lyrics commands need of the music list.
@@ -48,14 +47,10 @@ class LyricsCommands : public QObject {
   Q_OBJECT
 
  public:
-  struct Setup {
-    MessageSink* messages = nullptr;
-    // The lyrics service's transport; nullptr: the process-wide one.
-    HttpSession* session = nullptr;
-    std::function<void()> chime;
+  // The dialogs' services and waits; `messages` must be given (the
+  // commands' own messages go there too).
+  struct Setup : BatchProgressDialog::Setup {
     std::function<void()> stop_playback;
-    // The waits of the batch runs; the modes' own when not given.
-    std::optional<BatchRunner::Pacing> pacing;
     // Runs a dialog modally (QDialog::exec when not given).
     std::function<int(QDialog&)> run_dialog;
   };

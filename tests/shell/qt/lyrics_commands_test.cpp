@@ -67,7 +67,7 @@ class LyricsCommandsTest : public QObject {
           bool finished = false;
           connect(batch, &BatchProgressDialog::runFinished, [&] { finished = true; });
           batch->show();
-          QTest::qWaitFor([&] { return finished; }, 30000);
+          if (!QTest::qWaitFor([&] { return finished; }, 30000)) return int(QDialog::Rejected);
           batch->accept();
         }
         return int(QDialog::Accepted);
