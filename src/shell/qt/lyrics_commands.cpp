@@ -2,6 +2,7 @@
 #include "shell/qt/lyrics_commands.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "lyrics/model_catalogue.h"
 #include "marking/qt/search_dialog.h"
@@ -11,7 +12,13 @@
 namespace zef {
 
 LyricsCommands::LyricsCommands(QWidget* window, LyricsCommandList& list, Setup setup)
-    : QObject(window), window_(window), list_(list), setup_(std::move(setup)) {}
+    : QObject(window), window_(window), list_(list), setup_(std::move(setup)) {
+  const char* pace = std::getenv("ZEF_BATCH_PACE_MS");
+  if (!setup_.pacing && pace != nullptr && *pace != '\0') {
+    const std::chrono::milliseconds wait(std::max(0, std::atoi(pace)));
+    setup_.pacing = BatchRunner::Pacing{wait, wait, {}};
+  }
+}
 
 void LyricsCommands::Install(MainWindow& window) {
   for (int id : {3000, 32775}) window.SetCommand(id, [this] { ZefMarking(); });

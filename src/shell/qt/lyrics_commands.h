@@ -48,7 +48,9 @@ class LyricsCommands : public QObject {
 
  public:
   // The dialogs' services and waits; `messages` must be given (the
-  // commands' own messages go there too).
+  // commands' own messages go there too). Without `pacing`, the variable
+  // ZEF_BATCH_PACE_MS (milliseconds before every file, for tests that
+  // drive the whole program) or else the modes' own waits.
   struct Setup : BatchProgressDialog::Setup {
     std::function<void()> stop_playback;
     // Runs a dialog modally (QDialog::exec when not given).
