@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ID3v2 tag of an MP3 file: the header and the frame walk in memory,
-// then the whole file through ReadMp3Info and ReadMp3Block.
+// and its upgrade to version 2.3, then the whole file through ReadMp3Info
+// and ReadMp3Block.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,6 +11,7 @@
 #include "media/id3_tags.h"
 #include "platform/message_sink.h"
 #include "zef/id3v2_tag.h"
+#include "zef/id3v2_upgrade.h"
 #include "zef/mp3_lyrics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto block = FindLyricsBlock(area, *header))
       if (block->data() < area.data() || block->data() + block->size() > area.data() + area.size())
         __builtin_trap();
+    // The upgrade to version 2.3 through the tag library: what it gives
+    // back must walk as a version 2.3 frame area.
+    Id3v2Upgrade up = UpgradeTag(*header, area);
+    if (up.ok && WalkFrames(up.area, Id3v2Header{}).broken) __builtin_trap();
   }
 
   const std::string path = fuzz::WriteInput(data, size, ".mp3");

@@ -15,8 +15,10 @@
 #include "marking/batch_runner.h"
 #include "marking/marking_engine.h"
 #include "marking/marking_results.h"
+#include "marking/result_text.h"
 #include "marking/text_marking.h"
 #include "media/file_classification.h"
+#include "platform/temporary_files.h"
 #include "service/http_session.h"
 #include "service/lyrics_client.h"
 
@@ -54,9 +56,12 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& paths, boo
   return files;
 }
 
-// Ctrl+C (or a termination signal) asks the runner to stop between files.
-// The signals are blocked in every thread started after this object (the
-// built-in lyrics service's too) and taken by a thread of its own.
+// Ctrl+C (or a termination signal) asks the runner to stop between files;
+// a second one ends the program at once (removing the temporary file of a
+// rewrite in progress), so that a file operation that hangs can always be
+// stopped. The signals are blocked in every thread started after this
+// object (the built-in lyrics service's too) and taken by a thread of its
+// own.
 class InterruptWatch {
  public:
   InterruptWatch() {
@@ -68,6 +73,7 @@ class InterruptWatch {
       int sig = 0;
       while (sigwait(&set_, &sig) == 0 && !stop_) {
         std::lock_guard<std::mutex> guard(lock_);
+        if (interrupted_) TemporaryFiles::EndBy(sig);
         interrupted_ = true;
         if (runner_ != nullptr) runner_->RequestCancel();
       }
@@ -125,7 +131,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
     std::string lyrics;
     return engine->MarkFromService(path, lyrics, true, copy_to);
   };
-  callbacks.remove = [](const std::string& path) { return DeleteLyrics(path); };
+  callbacks.remove = [&](const std::string& path) { return DeleteLyrics(path, *context.messages); };
   callbacks.starting = [&](size_t index, const std::string& path) {
     if (terminal) std::fprintf(stderr, "\r\033[K[%zu/%zu] %s", index + 1, total, path.c_str());
   };
@@ -142,7 +148,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
   std::printf("%s\n%s\n", runner.DoneText().c_str(), runner.FailedText().c_str());
   for (const BatchRunner::FileResult& f : runner.failures()) {
     std::printf("%s: %s\n", f.path.c_str(),
-                mode == BatchRunner::Mode::kMark ? MarkingMessage(f.code) : "No ZEF files");
+                mode == BatchRunner::Mode::kMark ? MarkingResultText(f.code).c_str() : "No ZEF files");
   }
   return runner.failed() == 0 && !runner.cancelled() ? kExitOk : kExitFailure;
 }

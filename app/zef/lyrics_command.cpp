@@ -6,13 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_context.h"
-#include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
-#include "media/id3_tags.h"
-#include "media/ogg_info.h"
 #include "editor/lyrics_file_reader.h"
 #include "editor/row_export.h"
+#include "lyrics/model_catalogue.h"
+#include "lyrics/published_values.h"
+#include "marking/result_text.h"
 #include "marking/text_marking.h"
+#include "media/id3_tags.h"
+#include "media/ogg_info.h"
 #include "platform/file_extension.h"
 #include "zef/block_decoder.h"
 #include "zef/file_block.h"
@@ -22,35 +23,7 @@ namespace zef::cli {
 
 namespace {
 
-// What a marking result code means, for the line that names a failed file.
-std::string CodeText(int code) {
-  switch (code) {
-    case kLyricsWithoutLines:
-      return "UnKnown Error! (the lyrics text has no line)";
-    case kWriteCannotOpen:
-      return "UnKnown Error! (the file cannot be opened or read, or the copy cannot be created)";
-    case kWriteFailed:
-      return "UnKnown Error! (writing the file failed; it is unchanged)";
-    case kWriteWmaFailed:
-      return "UnKnown Error! (the WMA lyrics attribute cannot be written)";
-    case kWriteTagNotRewritable:
-      return "UnKnown Error! (the file's ID3v2 tag is of a version or kind that cannot be rewritten safely)";
-    case kWriteReadOnly:
-      return "UnKnown Error! (the read-only file cannot be made writable)";
-    default:
-      return "UnKnown Error! (code " + std::to_string(code) + ")";
-  }
-}
-
-bool CanMark(const std::string& path) {
-  return HasExtension(path, "mp3") || HasExtension(path, "ogg") || HasExtension(path, "wma");
-}
-
 int RunMarkText(const std::string& path, const std::string& lyrics_path, MessageSink& sink) {
-  if (!CanMark(path)) {
-    std::fprintf(stderr, "%s: Unplayable File!\n", path.c_str());
-    return kExitFailure;
-  }
   std::string text;
   if (HasExtension(lyrics_path, "lrc") || HasExtension(lyrics_path, "snc")) {
     // An imported file becomes synced rows, exported as the editor does.
@@ -63,31 +36,9 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path, Message
     std::fprintf(stderr, "%s: cannot be read\n", lyrics_path.c_str());
     return kExitFailure;
   }
-  // The song's play time ends the last line, its bit rate goes into the block.
-  FileInfo info;
-  info.Clear();
-  if (HasExtension(path, "ogg")) {
-    if (!ReadOggInfo(path, info)) {
-      std::fprintf(stderr, "%s: not an Ogg Vorbis file\n", path.c_str());
-      return kExitFailure;
-    }
-  } else {
-    ReadTags(path, info, HasExtension(path, "mp3"), sink);
-  }
-  const char* refusal = info.marking_state == kStateCannotOpen ? "File not Existing!"
-                        : info.play_time_cs == FileInfo::kPlayTimeProtected
-                            ? "Sorry, You can't input lyrics, because of DRM protection."
-                        : info.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr() ? "Not Available File!"
-                                                                                           : nullptr;
-  if (refusal != nullptr) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), refusal);
-    return kExitFailure;
-  }
-  Published().play_time_cs = info.play_time_cs;
-  Published().bit_rate_kbps = info.bit_rate / 1000;
-  int code = EmbedLyricsText(path, text, "");
+  const int code = MarkTextFile(path, text, "", sink);
   if (code != kWriteOk) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), CodeText(code).c_str());
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), MarkingResultText(code).c_str());
     return kExitFailure;
   }
   std::printf("%s: marked for %s\n", path.c_str(), Utf8(CurrentModelParams().name).c_str());
@@ -110,13 +61,12 @@ int RunShow(const std::string& path, bool json) {
   }
   out["marking_state"] = state;
   if (!block) {
-    const char* why = state == kStateCannotOpen                   ? "cannot be opened"
-                      : state == kStateNoTag                      ? "has no ID3v2 tag"
-                      : state == kStateNoBlock                    ? "has no lyrics"
-                      : status == DecodeStatus::kUnknownModel     ? "has lyrics for no model of the catalogue"
-                                                                  : "has a damaged lyrics block";
+    const std::string why = found.state != 0 ? MissingBlockText(found)
+                            : status == DecodeStatus::kUnknownModel
+                                ? "has lyrics for no model of the catalogue"
+                                : "has a damaged lyrics block";
     if (json) std::cout << out.dump(2) << '\n';
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), why);
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
     return kExitFailure;
   }
   const DecodedBlock& b = *block;

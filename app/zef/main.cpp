@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/memory_settings_store.h"
 #include "platform/program_folder.h"
+#include "platform/temporary_files.h"
 
 namespace zef::cli {
 
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
   app.add_option("--model", opts.model, "player model to work for (by name)");
   app.add_option("--codepage", opts.codepage, "ANSI code page of narrow text")->capture_default_str();
   app.add_option("--service", opts.service, "lyrics service HOST[:PORT]");
+
+  // Ctrl+C or a termination signal in the middle of a rewrite removes its
+  // temporary file before the program ends (the batch commands stop
+  // between files instead; see batch_command.cpp).
+  zef::TemporaryFiles::RemoveOnTermination();
 
   // Every block gets fresh random key bytes.
   std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -8,6 +8,7 @@
 #include "lyrics/model_catalogue.h"
 #include "lyrics/synced_lyrics_parser.h"
 #include "marking/marking_results.h"
+#include "marking/result_text.h"
 #include "platform/code_page.h"
 #include "service/answer_lists.h"
 #include "service/http_session.h"
@@ -20,7 +21,7 @@ namespace zef::cli {
 namespace {
 
 int Fail(int code) {
-  std::fprintf(stderr, "%s (code %d)\n", MarkingMessage(code), code);
+  std::fprintf(stderr, "%s\n", MarkingResultText(code).c_str());
   return kExitFailure;
 }
 

@@ -2,7 +2,6 @@
 // zef shift: move the sync of marked files; zef export: a file's lyrics as LRC.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -10,6 +9,7 @@
 #include "editor/editor_time.h"
 #include "editor/lrc_export.h"
 #include "editor/row_export.h"
+#include "editor/sync_move_value.h"
 #include "lyrics/model_catalogue.h"
 #include "lyrics/published_values.h"
 #include "marking/marking_engine.h"
@@ -63,7 +63,7 @@ bool ShiftFile(const std::string& path, int32_t delta, MessageSink& sink) {
   }
   Published().play_time_cs = info.play_time_cs;
   Published().bit_rate_kbps = info.bit_rate / 1000;
-  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), "") != 0) {
+  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), "", sink) != 0) {
     sink.Show("Failed to sync move", MessageKind::Error);
     return false;
   }
@@ -71,16 +71,18 @@ bool ShiftFile(const std::string& path, int32_t delta, MessageSink& sink) {
   return true;
 }
 
-int RunShift(bool earlier, bool later, double seconds, const std::vector<std::string>& files, MessageSink& sink) {
+int RunShift(bool earlier, bool later, const std::string& seconds, const std::vector<std::string>& files,
+             MessageSink& sink) {
   if (earlier == later) {
     std::fprintf(stderr, "Give one of --earlier and --later.\n");
     return kExitUsage;
   }
-  if (!(seconds > 0) || seconds > 99.9) {
-    sink.Show("Wrong Sync value.\r\nTry again 0.1 ~ 99.9", MessageKind::Error);
+  const std::optional<int> tenths = ParseSyncMoveValue(seconds);
+  if (!tenths) {
+    sink.Show(kWrongSyncValueMessage, MessageKind::Error);
     return kExitUsage;
   }
-  const int32_t d = static_cast<int32_t>(seconds * 100);
+  const int32_t d = *tenths * 10;
   if (earlier) sink.Show("Warning!! be possible data loss", MessageKind::Warning);
   int failed = 0;
   for (const std::string& path : files) {
@@ -112,11 +114,9 @@ int RunExport(const std::string& path, const std::string& out_path, MessageSink&
     std::cout << lrc;
     return kExitOk;
   }
-  std::ofstream out(out_path, std::ios::binary);
-  out << lrc;
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "%s: cannot be written\n", out_path.c_str());
+  std::string why;
+  if (!WriteLrcFile(out_path, lrc, path, &why)) {
+    std::fprintf(stderr, "%s: %s\n", out_path.c_str(), why.c_str());
     return kExitFailure;
   }
   return kExitOk;
@@ -128,7 +128,7 @@ std::vector<Command> AddSyncCommands(CLI::App& app, Context& context) {
   struct Args {
     bool earlier = false;
     bool later = false;
-    double seconds = 0;
+    std::string seconds;
     std::vector<std::string> files;
     std::string file;
     std::string out;

@@ -10,17 +10,14 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTextStream>
 #include <cstdio>
 
+#include "platform/qt/string_table_file.h"
 #include "skin_painter.h"
 
 namespace skinart {
 
-QString Language::Label(const QString& english) const {
-  auto it = labels.find(english);
-  return it == labels.end() ? english : it->second;
-}
+QString Language::Label(const QString& english) const { return labels.value(english, english); }
 
 QFont SkinFont(const Language& lang, int pixel_size, QFont::Weight weight) {
   QFont font;
@@ -41,22 +38,6 @@ QFont SkinFont(const Language& lang, int pixel_size, QFont::Weight weight) {
 namespace {
 
 using namespace skinart;
-
-// Reads "english<TAB>translation" lines; "#" starts a comment line.
-std::map<QString, QString> ReadLabels(const QString& path) {
-  std::map<QString, QString> out;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
-  QTextStream in(&file);
-  in.setEncoding(QStringConverter::Utf8);
-  while (!in.atEnd()) {
-    const QString line = in.readLine();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    const qsizetype tab = line.indexOf('\t');
-    if (tab > 0) out[line.left(tab)] = line.mid(tab + 1);
-  }
-  return out;
-}
 
 bool Save(const Bitmap& bitmap, int scale, const QString& path) {
   QImage image(bitmap.size * scale, QImage::Format_ARGB32_Premultiplied);
@@ -93,7 +74,7 @@ int main(int argc, char** argv) {
                  "usage: zef-skin-painter --lang en|ko --out DIR [--strings FILE] [--version TEXT]\n");
     return 2;
   }
-  if (!strings.isEmpty()) lang.labels = ReadLabels(strings);
+  if (!strings.isEmpty()) lang.labels = zef::ReadStringTable(strings);
 
   std::map<int, Bitmap> bitmaps;
   AddWindowBitmaps(bitmaps, lang);

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QRectF>
 #include <QSize>
@@ -27,7 +28,7 @@ struct Language {
   QString code;
   // The label for an English text; the English text when there is none.
   QString Label(const QString& english) const;
-  std::map<QString, QString> labels;
+  QHash<QString, QString> labels;
 };
 
 // The skin's palette.

@@ -153,10 +153,10 @@ void AddSplashBitmap(std::map<int, Bitmap>& out, const Language& lang, const QSt
                     p.fillRect(QRectF(QPointF(0, 0), s), glow);
                     // Lyric rows fading out, as a player's display would show them.
                     p.setPen(Qt::NoPen);
-                    for (int i = 0; i < 5; ++i) {
-                      p.setBrush(QColor(255, 255, 255, 26 - i * 4));
+                    for (int i = 0; i < 4; ++i) {
+                      p.setBrush(QColor(255, 255, 255, 30 - i * 6));
                       const qreal w = 150 - (i % 2) * 46 - i * 8;
-                      p.drawRoundedRect(QRectF(s.width() - 40 - w, 96 + i * 22, w, 8), 4, 4);
+                      p.drawRoundedRect(QRectF(s.width() - 40 - w, 62 + i * 20, w, 8), 4, 4);
                     }
                     DrawMark(p, QRectF(40, 60, 72, 72));
                     p.setPen(Qt::white);

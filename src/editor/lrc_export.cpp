@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+
+#include "platform/file_identity.h"
 
 namespace zef {
 
@@ -75,6 +78,22 @@ CurrentModel ModelOfBlock(const DecodedBlock& block, const ModelCatalogue& catal
   CurrentModel model = CurrentModel::From(*entry);
   model.width_table = catalogue.WidthTableAt(block.model_index);
   return model;
+}
+
+bool WriteLrcFile(const std::string& out_path, std::string_view lrc, const std::string& music_path,
+                  std::string* why) {
+  if (SameFile(out_path, music_path)) {
+    *why = "is the music file itself; it is not overwritten";
+    return false;
+  }
+  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
+  out.write(lrc.data(), static_cast<std::streamsize>(lrc.size()));
+  out.close();
+  if (!out) {
+    *why = "cannot be written";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zef

@@ -3,11 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "lyrics/model_catalogue.h"
 #include "lyrics/player_model.h"
 #include "platform/code_page.h"
-#include "lyrics/model_catalogue.h"
 #include "zef/block_decoder.h"
 
 namespace zef {
@@ -34,6 +35,13 @@ std::vector<LyricLineText> LinesFromBlock(const DecodedBlock& block, const Curre
 // "[mm:ss.xx]text" per line; UTF-8 with CR LF line ends.
 std::string FormatLrc(const std::vector<LyricLineText>& lines, const std::string& artist,
                       const std::string& title, const CodePage& code_page = AnsiCodePage());
+
+// Writes `lrc` to the file `out_path` (made or overwritten). Refused, with
+// `why` set, when `out_path` names the music file `music_path` by any name
+// (the same file through a link or another spelling of its path), and when
+// the file cannot be written.
+bool WriteLrcFile(const std::string& out_path, std::string_view lrc, const std::string& music_path,
+                  std::string* why);
 
 // The block's model as the parser saw it: the catalogue entry it names, with
 // its width table loaded.

@@ -2,6 +2,7 @@
 #include "lyrics/synced_lyrics_parser.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "lyrics/model_catalogue.h"
@@ -105,9 +106,30 @@ std::string SyncedLyricsParser::CutToChars(const std::string& text, size_t chars
   return text;
 }
 
+namespace {
+
+std::string TagText(int32_t cs) {
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "[%02d:%02d:%02d]", cs / 6000 % 100, cs / 100 % 60, cs % 100);
+  return tag;
+}
+
+std::string LineText(size_t index, const LyricLine& line) {
+  return "line " + std::to_string(index + 1) + " (" + TagText(line.time_cs) + ")";
+}
+
+}  // namespace
+
 ParsedLyrics SyncedLyricsParser::Parse(std::string_view text, bool utf8) const {
   ParsedLyrics out;
   std::vector<LyricLine> lines = BuildLineTable(text, &out.cut);
+  if (out.cut && !lines.empty()) {
+    const bool by_bytes = text.substr(0, text.find('\0')).size() > kMaxTextBytes && lines.size() < kMaxLines;
+    out.cut_note = by_bytes ? "the text was cut after " + std::to_string(kMaxTextBytes) + " bytes, in " +
+                                  LineText(lines.size() - 1, lines.back())
+                            : "only the first " + std::to_string(kMaxLines) + " lines were kept, up to " +
+                                  LineText(lines.size() - 1, lines.back());
+  }
   const bool fixed = model_.IsFixedRow();
   const bool table = model_.width_table != nullptr;
 
@@ -131,6 +153,7 @@ ParsedLyrics SyncedLyricsParser::Parse(std::string_view text, bool utf8) const {
       continue;
     }
 
+    const bool cut_before = out.cut;
     std::vector<Piece> pieces;
     if (!fixed) {
       pieces = table ? CutWithTable(line_text, line, utf8, &out.cut)
@@ -143,10 +166,17 @@ ParsedLyrics SyncedLyricsParser::Parse(std::string_view text, bool utf8) const {
       pieces.resize(kMaxPieces);
       out.cut = true;
     }
+    if (out.cut && !cut_before && out.cut_note.empty()) {
+      out.cut_note = LineText(i, lines[i]) + " was cut to what the display rows can hold";
+    }
 
     for (size_t k = 0; k < pieces.size(); ++k) {
       if (out.records.size() == kMaxRecords) {
         out.cut = true;
+        if (out.cut_note.empty()) {
+          out.cut_note = "only " + std::to_string(kMaxRecords) + " display rows fit; the lyrics end in " +
+                         LineText(i, lines[i]);
+        }
         return out;
       }
       const uint8_t kind = k == 0 ? kLineStart : kContinuation;

@@ -58,6 +58,9 @@ struct ParsedLyrics {
   std::string display_text;
   // True when one of the bounds above cut the input.
   bool cut = false;
+  // Where the first cut was made, in words ("only the first 2048 lines
+  // were kept; the last one kept starts at [12:34:56]"); empty without a cut.
+  std::string cut_note;
 };
 
 inline constexpr size_t kMaxTextBytes = 65534;

@@ -7,13 +7,14 @@
 #include "lyrics/model_catalogue.h"
 #include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
+#include "marking/marking_checks.h"
 #include "marking/marking_results.h"
 #include "marking/text_marking.h"
 #include "media/file_classification.h"
 #include "media/file_play_time.h"
 #include "media/ogg_info.h"
 #include "media/wma_attributes.h"
-#include "media/wma_protection.h"
+#include "platform/music_file_lock.h"
 #include "service/lyrics_payload.h"
 
 namespace zef {
@@ -45,31 +46,13 @@ void ReadFileInfo(const std::string& path, FileInfo& info, MessageSink& sink) {
   }
 }
 
-int MarkingEngine::ReadForMarking(const std::string& path, FileInfo& info) {
-  info.Clear();
-  if (HasExtension(path, "ogg")) {
-    ReadOggInfo(path, info);
-    return kMarked;
-  }
-  if (HasExtension(path, "mp3")) {
-    int code = CheckMp3Protection(path);
-    if (code != kClassOk) return code;
-    ReadTags(path, info, true, sink_);
-    return kMarked;
-  }
-  int code = CheckWmaProtection(path);
-  if (!CurrentSupportsWmDrm() && code != kClassOk) return code;
-  ReadTags(path, info, false, sink_);
-  return kMarked;
-}
-
 int MarkingEngine::MarkFromService(const std::string& path, std::string& lyrics_out, bool use_candidates,
                                    const std::string& target_folder) {
   lyrics_out.clear();
   int markable = CheckMarkable(path);
   if (markable < 0) return kUnplayableFile;
   if (markable == 0) return kFileMissing;
-  if (int code = ReadForMarking(path, record_); code != kMarked) return code;
+  if (int code = ReadFileForMarking(path, record_, sink_); code != kMarked) return code;
   if (record_.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr()) return kVbrNotSupported;
   Published().play_time_cs = record_.play_time_cs;
   Published().bit_rate_kbps = record_.bit_rate / 1000;
@@ -105,7 +88,7 @@ int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& 
                                   const std::string& path, const std::string& target_folder) {
   if (artist.empty() || title.empty() || path.empty()) return kParameterError;
   FileInfo info;
-  if (int code = ReadForMarking(path, info); code != kMarked) return code;
+  if (int code = ReadFileForMarking(path, info, sink_); code != kMarked) return code;
   int bit_rate = FileBitRate(path, sink_);
   if (bit_rate == FileInfo::kBitRateVbr) {
     if (!CurrentSupportsVbr()) return kVbrNotSupported;
@@ -133,7 +116,7 @@ int MarkingEngine::FetchAndWrite(const std::string& path, std::string_view paylo
                                  const std::string& target_folder) {
   std::string text;
   if (int code = UnwrapLyrics(payload, text, kLyricsAnswerCapacity); code != 0) return code;
-  return EmbedLyricsText(path, text, target_folder, &lyrics_out);
+  return EmbedLyricsText(path, text, target_folder, sink_, &lyrics_out);
 }
 
 int MarkingEngine::FetchForDisplay(const std::string& artist, const std::string& title, std::string& lyrics_out) {
@@ -159,6 +142,10 @@ void MarkingEngine::FillTags(const std::string& path, const std::string& artist,
                              FileInfo& info) {
   const Id3v1Policy policy = MarkingPolicy();
   if (HasExtension(path, "ogg")) return;
+  // The fill-in never changes the result: a file another writer holds is
+  // left as it is.
+  const MusicFileLock lock(path);
+  if (!lock.locked()) return;
   if (HasExtension(path, "mp3")) {
     if (policy == Id3v1Policy::kWriteIfMissing && (info.artist[0] != '\0' || info.title[0] != '\0')) return;
     // At most the 30 bytes of an ID3v1 field, never half a character.

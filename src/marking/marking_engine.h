@@ -56,8 +56,6 @@ class MarkingEngine : private MarkingSteps {
                     const QueryValues& values) override;
   int MarkWithChosen(const std::string& artist, const std::string& title, const std::string& path) override;
 
-  // Step 3 of both markings: the protection tests and the file's record.
-  int ReadForMarking(const std::string& path, FileInfo& info);
   // Writes the artist and title that found the lyrics into the file's tags,
   // as the policy allows.
   void FillTags(const std::string& path, const std::string& artist, const std::string& title, FileInfo& info);

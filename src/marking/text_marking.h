@@ -8,27 +8,46 @@
 
 namespace zef {
 
+class MessageSink;
+
 // Embeds synced lyrics text: parses it for the current model (UTF-8 records
-// for OGG files, UCS-2 otherwise, with the published play time), removes the
-// file's old lyrics and writes the new block by file type. Returns the
-// writer's code, or kLyricsWithoutLines when the text gives no line; the
-// file is unchanged on every failure before the write. `display`, when
-// given, receives the parsed display text.
+// for OGG files, UCS-2 otherwise, with the published play time) and writes
+// the new block by file type in place of the file's old lyrics, in one step
+// (one write or one rename): the file holds the old block or the new one,
+// never neither. Returns the writer's code, kLyricsWithoutLines when the
+// text gives no line, or kBlockNotVerified when the file does not hold
+// exactly the new block afterwards; the file is unchanged on every
+// failure but the last. `display`, when given, receives the parsed display
+// text.
+//
+// Through `sink`, naming the file: lyrics of the file's own (not a ZEF
+// block) that the new block replaced, an ID3v2 tag upgraded to version 2.3
+// and what it left out, where the parser cut the lyrics, and why a write
+// failed when the code alone does not say it.
 //
 // With a `target_folder`, the music file stays untouched: a copy of it is
 // made there under the same name (it must not exist yet; 11 otherwise, or
-// when the folder is missing), its old lyrics are removed and the new block
-// written into the copy; a failed write leaves no copy behind.
+// when the folder is missing) and the new block written into the copy; a
+// failed write leaves no copy behind.
 int EmbedLyricsText(const std::string& path, std::string_view text, const std::string& target_folder,
-                    std::string* display = nullptr);
+                    MessageSink& sink, std::string* display = nullptr);
 
-// Marks a file with lyrics text made or imported by the user; true when the
-// writer reported success.
-bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder);
+// Marks a file with lyrics text made or imported by the user: the checks
+// of the file's class first (CheckFileForTextMarking: a file that is no
+// music of its type is "Unplayable File!", code 3), then EmbedLyricsText.
+// Returns the result code, 0 when marked. Lyrics cut at one of the
+// parser's bounds are marked with a warning through `sink` saying where.
+int MarkTextFile(const std::string& path, std::string_view text, const std::string& target_folder,
+                 MessageSink& sink);
+// The same; true when marked, and a failure is shown through `sink` with
+// its message, naming the file.
+bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder,
+                  MessageSink& sink);
 
-// Removes the lyrics of a file of any supported type; true when some were
-// found and removed.
-bool DeleteLyrics(const std::string& path);
+// Removes the lyrics block of a file of any supported type (lyrics of other
+// programs stay); true when one was found and removed. Why a removal
+// failed goes to `sink`.
+bool DeleteLyrics(const std::string& path, MessageSink& sink);
 
 // The file a marking writes: `path` itself, or the file of the same name in
 // `target_folder`.

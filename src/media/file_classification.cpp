@@ -10,6 +10,7 @@
 #include "media/ogg_info.h"
 #include "media/wma_protection.h"
 #include "platform/ascii_text.h"
+#include "platform/file_identity.h"
 #include "zef/block_decoder.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/wma_lyrics.h"
@@ -17,6 +18,7 @@
 namespace zef {
 
 int CheckMp3Protection(const std::string& path) {
+  if (!IsRegularFile(path)) return kClassCannotRead;
   std::ifstream in(path, std::ios::binary);
   if (!in) return kClassCannotRead;
   char head[16] = {};
@@ -34,6 +36,9 @@ int CheckMarkable(const std::string& path) {
   bool known = false;
   for (const char* e : {"mp3", "wma", "ogg", "asf"}) known = known || PrefixEqualNoCase(ext.substr(0, 3), e, 3);
   if (!known || ext.size() < 3) return -1;
+  // A folder, FIFO or device of that name is no file to mark (and opening
+  // a FIFO would block).
+  if (!IsRegularFile(path)) return 0;
   std::ifstream in(path, std::ios::binary);
   return in ? 1 : 0;
 }

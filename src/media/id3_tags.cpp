@@ -11,6 +11,7 @@
 #include "media/file_classification.h"
 #include "media/mp3_play_time.h"
 #include "media/wma_attributes.h"
+#include "platform/file_identity.h"
 #include "platform/music_file_io.h"
 #include "zef/block_decoder.h"
 #include "zef/mp3_lyrics.h"
@@ -75,6 +76,11 @@ bool ReadTags(const std::string& path, FileInfo& info, bool mp3, MessageSink& si
 }
 
 bool ReadMp3Info(const std::string& path, FileInfo& info, MessageSink& sink) {
+  // Nothing but a regular file is opened: a FIFO would block the reader.
+  if (!IsRegularFile(path)) {
+    info.marking_state = kStateCannotOpen;
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   struct stat st;
   if (!in || ::stat(path.c_str(), &st) != 0) {
@@ -125,6 +131,7 @@ bool WriteTags(const std::string& path, const FileInfo& info, bool mp3) {
 }
 
 bool WriteId3v1(const std::string& path, const FileInfo& info) {
+  if (!IsRegularFile(path)) return false;
   struct stat st;
   std::ifstream in(path, std::ios::binary);
   if (!in || ::stat(path.c_str(), &st) != 0) return false;
@@ -148,7 +155,7 @@ bool WriteId3v1(const std::string& path, const FileInfo& info) {
 }
 
 bool StripId3v2FromOgg(const std::string& path) {
-  if (!HasExtension(path, "ogg")) return false;
+  if (!HasExtension(path, "ogg") || !IsRegularFile(path)) return false;
   std::ifstream in(path, std::ios::binary);
   uint8_t head[kId3HeaderSize] = {};
   in.read(reinterpret_cast<char*>(head), sizeof head);

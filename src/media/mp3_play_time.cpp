@@ -187,4 +187,13 @@ int AnalyseMp3Frames(const std::string& path, int& bit_rate, FileInfo& info, Mes
   return info.play_time_cs;
 }
 
+bool HoldsMpegAudio(const std::string& path, MessageSink& sink) {
+  try {
+    MpaStream stream(path, sink);
+    return stream.FirstFrame().distance > 0;
+  } catch (const CMPAException&) {
+    return false;
+  }
+}
+
 }  // namespace zef

@@ -48,4 +48,10 @@ int Mp3PlayTime(const std::string& path, int& bit_rate, uint32_t tag_size, Messa
 // error is shown through `sink` and the play time and bit rate are 0.
 int AnalyseMp3Frames(const std::string& path, int& bit_rate, FileInfo& info, MessageSink& sink);
 
+// Whether the MP3 file `path` holds MPEG audio: a valid frame header after
+// its ID3v2 tag that another one follows where the first frame ends (give
+// or take three bytes). A file of other bytes named .mp3 holds none; a
+// broken VBR header is shown through `sink`.
+bool HoldsMpegAudio(const std::string& path, MessageSink& sink);
+
 }  // namespace zef

@@ -102,7 +102,8 @@ bool OggCommentEditor::Open(Reader reader) {
     while (headers < 2) {
       int r = ogg_sync_pageout(&s.sync, &page);
       if (r == 0) break;  // more input needed
-      if (r < 0) continue;
+      if (r < 0) return Fail(kCorruptData);
+      if (ogg_page_serialno(&page) != s.serial) return Fail(kMultiplexed);
       ogg_stream_pagein(&s.in, &page);
       while (headers < 2) {
         r = ogg_stream_packetout(&s.in, &packet);
@@ -160,34 +161,35 @@ bool OggCommentEditor::Write(const Writer& writer) {
 
   // The audio packets of the first logical stream.
   bool input_ended = false;
-  bool held_back = false;
-  std::vector<unsigned char> held_header, held_body;
   bool stream_ended = false;
+  // A page that cannot be carried over stops the write (`refused`).
+  bool refused = false;
+  auto refuse = [&](const char* why) {
+    error_ = why;
+    refused = true;
+    return false;
+  };
   auto next_packet = [&](ogg_packet& packet) {
     for (;;) {
-      if (ogg_stream_packetout(&s.in, &packet) > 0) return true;
+      const int got = ogg_stream_packetout(&s.in, &packet);
+      if (got > 0) return true;
+      if (got < 0) return refuse(kCorruptData);  // a page is missing
       if (stream_ended) return false;
       int r;
       while ((r = ogg_sync_pageout(&s.sync, &page)) <= 0) {
-        if (r < 0) {
-          error_ = kCorruptData;
-          continue;
-        }
+        if (r < 0) return refuse(kCorruptData);  // bytes skipped: a damaged page
         if (s.Feed() == 0) {
           input_ended = true;
+          // The input ends inside a page: the stream was cut short there.
+          if (s.sync.fill > s.sync.returned) return refuse(kCorruptData);
           return false;
         }
       }
-      if (ogg_page_serialno(&page) != s.serial) {
-        // The next link of a chained stream: written after this one ends.
-        held_back = true;
-        held_header.assign(page.header, page.header + page.header_len);
-        held_body.assign(page.body, page.body + page.body_len);
-        stream_ended = true;
-        return false;
-      }
+      // Another logical stream before this one has ended: they are
+      // multiplexed (a chained stream's next link follows the end page).
+      if (ogg_page_serialno(&page) != s.serial) return refuse(kMultiplexed);
       if (ogg_page_eos(&page)) stream_ended = true;
-      ogg_stream_pagein(&s.in, &page);
+      if (ogg_stream_pagein(&s.in, &page) < 0) return refuse(kCorruptData);
     }
   };
 
@@ -217,12 +219,13 @@ bool OggCommentEditor::Write(const Writer& writer) {
     ogg_stream_packetin(&out, &packet);
   }
 
+  if (refused) {
+    ogg_stream_clear(&out);
+    return false;
+  }
   out.e_o_s = 1;
   while (ok && ogg_stream_flush(&out, &page)) write_page(page);
   ogg_stream_clear(&out);
-  if (ok && held_back) {
-    ok = writer(held_header.data(), held_header.size()) && writer(held_body.data(), held_body.size());
-  }
   // Everything after the first stream is copied unchanged: further links
   // page by page, and bytes that are no page at all (a tag appended to the
   // file) as they stand.

@@ -18,6 +18,12 @@ namespace zef {
 // positions kept or, where missing, computed from the block sizes, then every
 // later page of the input (further links of a chained stream) unchanged.
 // Failures leave a message in LastError.
+//
+// Only a stream that can be carried over whole is written: a page of the
+// first logical stream that is damaged (its checksum does not match) or
+// missing, and pages of another logical stream before the first one ends
+// (streams multiplexed to play together), make Open or Write fail rather
+// than drop what cannot be carried.
 class OggCommentEditor {
  public:
   // Fills `buf` with up to `size` bytes; 0 at the end of the input.
@@ -32,7 +38,11 @@ class OggCommentEditor {
   static constexpr const char* kNotVorbis = "Ogg bitstream does not contain vorbis data.";
   static constexpr const char* kCorruptHeader = "Corrupt secondary header.";
   static constexpr const char* kHeadersCut = "EOF before end of vorbis headers.";
-  static constexpr const char* kCorruptData = "Corrupt or missing data, continuing...";
+  static constexpr const char* kCorruptData =
+      "A page of the stream is damaged (its checksum does not match) or missing; rewriting it would lose "
+      "audio.";
+  static constexpr const char* kMultiplexed =
+      "The file holds several logical streams played together; rewriting it would lose all but the first.";
   static constexpr const char* kWriteFailed =
       "Error writing stream to output. Output stream may be corrupted or truncated.";
 

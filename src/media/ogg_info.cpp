@@ -9,6 +9,7 @@
 
 #include "lyrics/model_catalogue.h"
 #include "platform/code_page.h"
+#include "platform/file_identity.h"
 #include "zef/block_decoder.h"
 #include "zef/ogg_lyrics.h"
 
@@ -62,6 +63,7 @@ int StateOfPseudoFrame(std::string_view value, FileInfo& info) {
 
 bool ReadOggInfo(const std::string& path, FileInfo& info) {
   info.Clear();
+  if (!IsRegularFile(path)) return false;
   OggVorbis_File vf;
   if (ov_fopen(path.c_str(), &vf) != 0) return false;
   vorbis_comment* vc = ov_comment(&vf, -1);

@@ -127,9 +127,12 @@ int WmaEditor::Open(const std::string& path) {
   Close();
   path_ = path;
   try {
-    std::ifstream in(path, std::ios::binary);
+    // The file is opened only once it is known to be a regular file: a FIFO
+    // would block the reader.
     struct stat st;
-    if (!in || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kOpenFailed;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kOpenFailed;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return kOpenFailed;
     std::array<uint8_t, AsfHeader::kPrefixSize> prefix{};
     in.read(reinterpret_cast<char*>(prefix.data()), prefix.size());
     if (in.gcount() != static_cast<std::streamsize>(prefix.size())) return kOpenFailed;

@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "platform/temporary_files.h"
 
 namespace zef {
 
@@ -113,12 +116,19 @@ MusicFileIo::Status WithWritableFile(const std::string& path, const struct stat&
       status = MusicFileIo::Status::kWriteFailed;
     }
   }
-  if (read_only) ::chmod(path.c_str(), st.st_mode & 07777);
+  if (read_only) {
+    const int error = errno;
+    ::chmod(path.c_str(), st.st_mode & 07777);
+    errno = error;
+  }
   return status;
 }
 
 bool StatRegular(const std::string& path, struct stat& st) {
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (S_ISREG(st.st_mode)) return true;
+  errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  return false;
 }
 
 }  // namespace
@@ -177,10 +187,17 @@ MusicFileIo::Status MusicFileIo::Rewrite(const std::string& path, const std::fun
   struct stat st;
   if (!StatRegular(target, st)) return Status::kCannotOpen;
 
-  std::string temp = to_copy ? copy_path : target + ".zef-XXXXXX";
+  std::string temp = to_copy ? copy_path : TemporaryFiles::Template(target);
   if (!Step()) return Status::kCannotOpen;
-  Fd out(to_copy ? ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666) : ::mkstemp(temp.data()));
+  Fd out(to_copy ? ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                 : ::mkostemp(temp.data(), O_CLOEXEC));
   if (!out.ok()) return Status::kCannotOpen;
+  // Until it is renamed (or, as a copy, complete), a signal that ends the
+  // process removes it.
+  struct Registered {
+    int slot;
+    ~Registered() { TemporaryFiles::Forget(slot); }
+  } registered{TemporaryFiles::Register(temp)};
 
   FdOutput output(out.get());
   Status status = produce(output) ? Status::kOk : Status::kProduceFailed;
@@ -195,7 +212,9 @@ MusicFileIo::Status MusicFileIo::Rewrite(const std::string& path, const std::fun
     status = Status::kWriteFailed;
   }
   if (status != Status::kOk) {
+    const int error = errno;
     ::unlink(temp.c_str());
+    errno = error;
     return status;
   }
   SyncFolder(to_copy ? copy_path : target);
@@ -247,6 +266,29 @@ MusicFileIo::Status MusicFileIo::WriteCopy(const std::string& path, const std::s
                                            std::span<const uint8_t> head, uint64_t tail_from) {
   if (copy_path.empty() || copy_path == path) return Status::kCannotOpen;
   return HeadAndTail(path, copy_path, head, tail_from);
+}
+
+std::string MusicFileIo::Explain(Status status, int error) {
+  std::string text;
+  switch (status) {
+    case Status::kOk:
+      return "";
+    case Status::kCannotOpen:
+      text = "the file cannot be opened, or the new file cannot be created beside it";
+      break;
+    case Status::kWriteFailed:
+      text = "writing failed";
+      break;
+    case Status::kReadOnlyFailed:
+      text = "the read-only file cannot be made writable";
+      break;
+    case Status::kOutOfRange:
+      return "the file is shorter than expected";
+    case Status::kProduceFailed:
+      return "the new content could not be made; the file is unchanged";
+  }
+  if (error != 0) text += std::string(": ") + std::strerror(error);
+  return text;
 }
 
 }  // namespace zef

@@ -58,6 +58,10 @@ class MusicFileIo {
                         const std::string& copy_path = "");
   static Status Truncate(const std::string& path, uint64_t length);
 
+  // Words for a failed status, with the system's reason for the step that
+  // failed: every operation above leaves errno as that step set it.
+  static std::string Explain(Status status, int error);
+
   // Test hook: make the n-th mutating step from now on fail (1 = the next
   // one), as a crash or a full disk would; 0 turns it off. Steps are: creating
   // a file, each write call, each flush, each mode or owner change, the

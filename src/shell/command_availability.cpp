@@ -73,17 +73,25 @@ const char* FeatureName(Feature f) {
 
 unsigned CommandAvailability::Missing(int command) const { return Needs(command) & ~present_; }
 
-std::string CommandAvailability::DisabledReason(int command) const {
+std::vector<const char*> CommandAvailability::MissingFeatureNames(int command) const {
   const unsigned missing = Missing(command);
-  if (missing == 0) return {};
-  std::string names;
+  std::vector<const char*> names;
   for (Feature f : {Feature::kMusicList, Feature::kBatchDialogs, Feature::kSearchDialog, Feature::kMediaPanel,
                     Feature::kSyncEditor, Feature::kFileOperations}) {
-    if ((missing & Bits(f)) == 0) continue;
-    if (!names.empty()) names += " and ";
-    names += FeatureName(f);
+    if ((missing & Bits(f)) != 0) names.push_back(FeatureName(f));
   }
-  return "Not available in this version yet: it needs " + names + ".";
+  return names;
+}
+
+std::string CommandAvailability::DisabledReason(int command) const {
+  const std::vector<const char*> names = MissingFeatureNames(command);
+  if (names.empty()) return {};
+  std::string joined;
+  for (const char* name : names) {
+    if (!joined.empty()) joined += " and ";
+    joined += name;
+  }
+  return "Not available in this version yet: it needs " + joined + ".";
 }
 
 }  // namespace zef

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zef {
 
@@ -25,8 +26,12 @@ class CommandAvailability {
   bool Has(Feature feature) const { return (present_ & static_cast<unsigned>(feature)) != 0; }
 
   bool Enabled(int command) const { return Missing(command) == 0; }
-  // For a disabled command, a sentence that says why, for its tooltip;
-  // empty for an enabled one.
+  // The names of the features `command` still needs ("the music list",
+  // ...), in a fixed order; empty for an enabled command.
+  std::vector<const char*> MissingFeatureNames(int command) const;
+  // For a disabled command, a sentence that says why, for its tooltip:
+  // "Not available in this version yet: it needs " the names joined by
+  // " and ", then "."; empty for an enabled one.
   std::string DisabledReason(int command) const;
 
  private:

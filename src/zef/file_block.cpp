@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "zef/file_block.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/file_extension.h"
+#include "platform/file_identity.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
 #include "zef/wma_lyrics.h"
@@ -12,10 +14,18 @@ namespace zef {
 
 FileBlock ReadFileBlock(const std::string& path) {
   FileBlock out;
+  // Nothing but a regular file is opened: a FIFO would block the reader.
+  if (!IsRegularFile(path) &&
+      (HasExtension(path, "mp3") || HasExtension(path, "ogg") || HasExtension(path, "wma"))) {
+    out.state = kStateCannotOpen;
+    return out;
+  }
   if (HasExtension(path, "mp3")) {
     Mp3TagBlock found = ReadMp3Block(path);
     out.state = found.state;
     out.block = std::move(found.block);
+    out.empty_tag = found.empty_tag;
+    out.other_lyrics = std::move(found.other_lyrics);
     return out;
   }
   if (HasExtension(path, "ogg")) {
@@ -44,6 +54,33 @@ FileBlock ReadFileBlock(const std::string& path) {
   }
   out.state = kStateTypeWithoutBlock;
   return out;
+}
+
+bool HoldsOnlyBlock(const std::string& path, std::span<const uint8_t> block) {
+  const FileBlock found = ReadFileBlock(path);
+  if (found.state != 0 || !std::equal(found.block.begin(), found.block.end(), block.begin(), block.end())) {
+    return false;
+  }
+  return !HasExtension(path, "ogg") || !(HasZefComment(path) && ReadOggTrailer(path));
+}
+
+std::string MissingBlockText(const FileBlock& found) {
+  switch (found.state) {
+    case 0:
+      return "";
+    case kStateCannotOpen:
+      return "cannot be opened";
+    case kStateNoTag:
+      return found.empty_tag ? "has an empty ID3v2 tag (no lyrics)" : "has no ID3v2 tag";
+    case kStateTypeWithoutBlock:
+      return "is not a music file of a kind that takes lyrics";
+    default:
+      break;
+  }
+  if (found.other_lyrics.empty()) return "has no lyrics";
+  std::string languages;
+  for (const std::string& l : found.other_lyrics) languages += (languages.empty() ? "" : ", ") + l;
+  return "has lyrics of its own (" + languages + "), but no ZEF block";
 }
 
 }  // namespace zef

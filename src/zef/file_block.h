@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,26 @@ struct FileBlock {
   int state = 0;
   BlockForm form = BlockForm::kPlain;
   std::vector<uint8_t> block;
+  // State 3: the MP3 file has an ID3v2 header with no frames at all.
+  bool empty_tag = false;
+  // Lyrics the file holds that are not a ZEF block (MP3: the languages of
+  // such lyrics frames).
+  std::vector<std::string> other_lyrics;
 };
 
 inline constexpr int kStateTypeWithoutBlock = 4;
 
 FileBlock ReadFileBlock(const std::string& path);
+
+// Whether the file holds exactly one lyrics block and it is `block`: the
+// block found is `block`, and an OGG file has not both a ZEF comment and a
+// trailer. Checked after every marking.
+bool HoldsOnlyBlock(const std::string& path, std::span<const uint8_t> block);
+
+// Why a file has no block to show, as the end of a sentence that begins
+// with its name: "has no ID3v2 tag", "has an empty ID3v2 tag", "has no
+// lyrics", "has lyrics of its own (eng), but no ZEF block", "cannot be
+// opened". Empty for state 0.
+std::string MissingBlockText(const FileBlock& found);
 
 }  // namespace zef

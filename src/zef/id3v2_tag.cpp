@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "zef/id3v2_tag.h"
 
+#include <cctype>
+
+#include "zef/block_encoder.h"
+
 namespace zef {
 
 std::optional<Id3v2Header> Id3v2Header::Parse(std::span<const uint8_t> b) {
@@ -43,6 +47,7 @@ Id3v2FrameWalk WalkFrames(std::span<const uint8_t> area, const Id3v2Header& head
                                             (uint64_t{area[2]} << 8) | area[3]);
     if (ext < 4 || ext > area.size()) {
       walk.broken = true;
+      walk.bad_extended_header = true;
       return walk;
     }
     at = static_cast<size_t>(ext);
@@ -89,13 +94,42 @@ std::vector<uint8_t> MakeLyricsFrame(std::span<const uint8_t> block, uint8_t maj
   return frame;
 }
 
+bool HoldsZefBlock(std::span<const uint8_t> area, const Id3v2Frame& frame) {
+  if (!frame.Is("USLT") || frame.size < 16 + kBlockHeaderSize || frame.offset + frame.size > area.size()) {
+    return false;
+  }
+  const uint8_t* data = area.data() + frame.offset + kId3FrameHeaderSize;
+  return data[0] == 0 && data[4] == ')' && data[5] == 0 && data[6] == '[';
+}
+
+std::string LyricsLanguage(std::span<const uint8_t> area, const Id3v2Frame& frame) {
+  if (frame.size < kId3FrameHeaderSize + 4 || frame.offset + frame.size > area.size()) return "no language";
+  const uint8_t* lang = area.data() + frame.offset + kId3FrameHeaderSize + 1;
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    const char c = static_cast<char>(lang[i]);
+    if (!std::isalpha(static_cast<unsigned char>(c))) return "no language";
+    text += c;
+  }
+  return text;
+}
+
 std::optional<std::span<const uint8_t>> FindLyricsBlock(std::span<const uint8_t> area,
                                                         const Id3v2Header& header) {
   if (!header.CanRewrite()) return std::nullopt;
   for (const Id3v2Frame& f : WalkFrames(area, header).frames) {
-    if (f.Is("USLT") && f.size >= 16) return area.subspan(f.offset + 16, f.size - 16);
+    if (HoldsZefBlock(area, f)) return area.subspan(f.offset + 16, f.size - 16);
   }
   return std::nullopt;
+}
+
+std::vector<std::string> OtherLyrics(std::span<const uint8_t> area, const Id3v2Header& header) {
+  std::vector<std::string> languages;
+  if (!header.CanRewrite()) return languages;
+  for (const Id3v2Frame& f : WalkFrames(area, header).frames) {
+    if (f.Is("USLT") && !HoldsZefBlock(area, f)) languages.push_back(LyricsLanguage(area, f));
+  }
+  return languages;
 }
 
 }  // namespace zef

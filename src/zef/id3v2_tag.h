@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zef {
@@ -63,6 +64,9 @@ struct Id3v2FrameWalk {
   // The walk stopped at a frame whose size runs past the tag (or an extended
   // header that does): the bytes from `end` on were not understood.
   bool broken = false;
+  // The extended header's size runs past the tag: where the frames begin
+  // is not known at all (`broken` is set too).
+  bool bad_extended_header = false;
 };
 
 // Walks the frames of `area` in order. The walk ends at a frame whose
@@ -76,9 +80,21 @@ Id3v2FrameWalk WalkFrames(std::span<const uint8_t> area, const Id3v2Header& head
 //   14..15 content descriptor ")" and its terminating zero   16.. the block
 std::vector<uint8_t> MakeLyricsFrame(std::span<const uint8_t> block, uint8_t major = 3);
 
-// The block of the first lyrics frame of `area`: the frame's data after its
-// 6-byte head. nullopt when there is none.
+// Whether `frame` of `area` is a lyrics frame that holds a ZEF block: a
+// "USLT" frame whose data begins as MakeLyricsFrame lays it out (text
+// encoding 0, any language, content descriptor ")") and whose block is at
+// least a block header long and opens with "[". Lyrics of other programs
+// are USLT frames too; they are not ours to remove.
+bool HoldsZefBlock(std::span<const uint8_t> area, const Id3v2Frame& frame);
+// The language field of a lyrics frame ("eng"); "no language" when the
+// three bytes are not letters.
+std::string LyricsLanguage(std::span<const uint8_t> area, const Id3v2Frame& frame);
+
+// The block of the first lyrics frame of `area` that holds a ZEF block:
+// the frame's data after its 6-byte head. nullopt when there is none.
 std::optional<std::span<const uint8_t>> FindLyricsBlock(std::span<const uint8_t> area,
                                                         const Id3v2Header& header);
+// The languages of the lyrics frames of `area` that hold no ZEF block.
+std::vector<std::string> OtherLyrics(std::span<const uint8_t> area, const Id3v2Header& header);
 
 }  // namespace zef

@@ -8,6 +8,7 @@
 
 #include "lyrics/line_record.h"
 #include "zef/id3v2_tag.h"
+#include "zef/write_report.h"
 
 namespace zef {
 
@@ -20,8 +21,10 @@ inline constexpr int kWriteCannotOpen = 11;
 inline constexpr int kWriteFailed = 16;
 // WMA: the attribute cannot be written.
 inline constexpr int kWriteWmaFailed = 17;
-// The file's ID3v2 tag is of a kind whose frames cannot be rewritten safely
-// (version 2, or unsynchronised as a whole); the file is unchanged.
+// The file's ID3v2 tag cannot be read whole (an extended header or a frame
+// that runs past the tag, bytes that are no frame, a version no reader
+// knows), also after an upgrade to version 2.3 was tried; the file is
+// unchanged.
 inline constexpr int kWriteTagNotRewritable = 18;
 // The read-only file could not be made writable.
 inline constexpr int kWriteReadOnly = 19;
@@ -30,20 +33,30 @@ inline constexpr int kWriteReadOnly = 19;
 inline constexpr size_t kNewTagPadding = 1024;
 
 // Embeds `block` (plain form) as the lyrics frame of the file's ID3v2 tag.
-// Every lyrics frame of the tag is replaced by the new one; without one the
-// frame is added after the other frames; a file without a tag gets a new
-// version 3 tag. When the new frames fit the old tag they are written in
-// place, otherwise the file is rewritten with a grown tag (1024 bytes of
-// padding). Every other frame keeps its bytes, and frames after a frame with
-// a broken size are kept as they are behind the new frame. A non-empty
-// `copy_path` different from `path` names a new file to write instead; it
-// must not exist.
-int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path);
+// Every lyrics frame of the tag is replaced by the new one (players read
+// that frame; lyrics frames that held no ZEF block are listed in the
+// report); without one the frame is added after the other frames; a file
+// without a tag gets a new version 3 tag. The old block and the new are
+// swapped in one step: when the new frames fit the old tag, the bytes of
+// the tag that change are written in place in one write call, otherwise the
+// file is rewritten with a grown tag (1024 bytes of padding) and renamed
+// over the old one. Every other frame keeps its bytes, and frames after a
+// frame with a broken size are kept as they are behind the new frame. A
+// tag of version 2.2, or unsynchronised as a whole, is upgraded to version
+// 2.3 (UpgradeTag) in the same rewrite, and the report says so. A tag that
+// cannot be walked (an extended header that runs past the tag, an old tag
+// that cannot be read whole) is refused with kWriteTagNotRewritable, a tag
+// longer than the file with kWriteCannotOpen; the report says what is
+// wrong. A non-empty `copy_path`
+// different from `path` names a new file to write instead; it must not
+// exist.
+int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path,
+                  WriteReport* report = nullptr);
 
 // Encodes the records (plain form, process-wide model and bit rate) and
 // embeds the block: MP3 files as above, WMA files through the WMA writer.
 int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes,
-                      int count, const std::string& copy_path);
+                      int count, const std::string& copy_path, WriteReport* report = nullptr);
 
 // Writes `tag` (its size field set from its length here) to the file:
 // old_tag_size -1 writes it in place over the old tag of the same size;
@@ -52,17 +65,24 @@ int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records,
 int WriteTag(const std::string& path, std::vector<uint8_t>& tag, int64_t old_tag_size,
              const std::string& copy_path);
 
-// Removes the first lyrics frame of an MP3 file's tag: the frames after it
-// move up and the tag ends in that many more zero bytes; the tag and the
-// file keep their sizes. True when a frame was found and removed.
-bool RemoveLyricsMp3(const std::string& path);
+// Removes every lyrics frame of an MP3 file's tag that holds a ZEF block
+// (lyrics of other programs stay), in one write: the frames after them move
+// up and the tag ends in that many more zero bytes; the tag and the file
+// keep their sizes. A tag that must be upgraded first (see WriteBlockMp3)
+// is rewritten as version 2.3 without them, in one rewrite. True when a
+// frame was found and removed.
+bool RemoveLyricsMp3(const std::string& path, WriteReport* report = nullptr);
 // The lyrics removal for any supported file.
-bool RemoveLyrics(const std::string& path);
+bool RemoveLyrics(const std::string& path, WriteReport* report = nullptr);
 
 // What an MP3 file's tag holds.
 struct Mp3TagBlock {
-  int state = 0;               // 2 cannot open, 3 no tag, 5 no lyrics frame, 0 block found
-  std::vector<uint8_t> block;  // the lyrics frame's block
+  int state = 0;               // 2 cannot open, 3 no tag, 5 no ZEF block, 0 block found
+  std::vector<uint8_t> block;  // the block of the first lyrics frame that holds one
+  bool empty_tag = false;      // state 3: an ID3v2 header with no frames at all
+  // The languages of lyrics frames that hold no ZEF block (lyrics of other
+  // programs).
+  std::vector<std::string> other_lyrics;
 };
 Mp3TagBlock ReadMp3Block(const std::string& path);
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "lyrics/model_catalogue.h"
 #include "media/ogg_comment_editor.h"
 #include "platform/ascii_text.h"
+#include "platform/file_identity.h"
 #include "platform/music_file_io.h"
 #include "zef/block_encoder.h"
 
@@ -39,6 +42,7 @@ struct TrailerPlace {
 };
 
 std::optional<TrailerPlace> FindTrailer(const std::string& path) {
+  if (!IsRegularFile(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   struct stat st;
   if (!in || ::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -60,56 +64,146 @@ std::optional<TrailerPlace> FindTrailer(const std::string& path) {
 
 bool IsZefComment(const std::string& comment) { return PrefixEqualNoCase(comment, "ZEF=", 4); }
 
-// Rewrites the comment header: `zef` (when not empty) first, then every old
-// comment that is not a ZEF comment. `had_zef` tells whether one was there.
-int RewriteComments(const std::string& path, const std::string& zef, const std::string& copy_path,
-                    bool* had_zef = nullptr) {
-  int code = kOggWritten;
-  auto produce = [&](MusicFileIo::Output& out) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-      code = kOggCannotRead;
-      return false;
-    }
-    OggCommentEditor editor;
-    bool ok = editor.Open([in](char* buf, size_t size) { return std::fread(buf, 1, size, in); });
-    if (!ok) {
-      code = kOggCannotRead;
-    } else {
-      std::vector<std::string> old = std::move(editor.Comments());
-      std::vector<std::string>& comments = editor.Comments();
-      comments.clear();
-      if (!zef.empty()) comments.push_back(zef);
-      bool found = false;
-      for (std::string& c : old) {
-        if (IsZefComment(c)) {
-          found = true;
-        } else {
-          comments.push_back(std::move(c));
-        }
-      }
-      if (had_zef != nullptr) *had_zef = found;
-      if (zef.empty() && !found) {
-        ok = false;  // nothing to remove: the file stays as it is
-        code = kOggCannotRead;
-      } else {
-        ok = editor.Write([&out](const void* data, size_t size) { return out.Write(data, size); });
-        if (!ok) code = kOggTempWriteFailed;
-      }
-    }
-    std::fclose(in);
-    return ok;
-  };
-  MusicFileIo::Status status = MusicFileIo::Rewrite(path, produce, copy_path);
+int CodeOfRewrite(MusicFileIo::Status status, WriteReport* report) {
+  if (status != MusicFileIo::Status::kOk && report != nullptr && report->problem.empty()) {
+    report->problem = MusicFileIo::Explain(status, errno);
+  }
   switch (status) {
     case MusicFileIo::Status::kOk:
       return kOggWritten;
-    case MusicFileIo::Status::kProduceFailed:
-      return code;
     case MusicFileIo::Status::kCannotOpen:
       return kOggTempCannotCreate;
     default:
       return kOggTempWriteFailed;
+  }
+}
+
+// Reads the file's first `limit` bytes.
+class LimitedReader {
+ public:
+  LimitedReader(const std::string& path, uint64_t limit)
+      : in_(std::fopen(path.c_str(), "rb")), left_(limit) {}
+  ~LimitedReader() {
+    if (in_ != nullptr) std::fclose(in_);
+  }
+  LimitedReader(const LimitedReader&) = delete;
+  LimitedReader& operator=(const LimitedReader&) = delete;
+  bool ok() const { return in_ != nullptr; }
+  size_t Read(char* buf, size_t size) {
+    size = static_cast<size_t>(std::min<uint64_t>(size, left_));
+    size_t n = std::fread(buf, 1, size, in_);
+    left_ -= n;
+    return n;
+  }
+
+ private:
+  std::FILE* in_;
+  uint64_t left_;
+};
+
+// What the file holds of lyrics now: its comments (when its headers can be
+// read), whether one is a ZEF comment, and its trailer.
+struct OggLyricsNow {
+  bool opened = false;
+  bool headers_read = false;
+  std::string headers_problem;  // why the headers cannot be read
+  bool zef_comment = false;
+  std::optional<TrailerPlace> trailer;
+  uint64_t size = 0;
+  uint64_t stream_end() const { return trailer ? trailer->start : size; }
+};
+
+OggLyricsNow LookAt(const std::string& path) {
+  OggLyricsNow now;
+  if (!IsRegularFile(path)) return now;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return now;
+  now.size = static_cast<uint64_t>(st.st_size);
+  now.trailer = FindTrailer(path);
+  LimitedReader reader(path, now.stream_end());
+  if (!reader.ok()) return now;
+  now.opened = true;
+  OggCommentEditor editor;
+  now.headers_read = editor.Open([&reader](char* buf, size_t size) { return reader.Read(buf, size); });
+  if (!now.headers_read) {
+    now.headers_problem = editor.LastError();
+    return now;
+  }
+  for (const std::string& c : editor.Comments()) now.zef_comment = now.zef_comment || IsZefComment(c);
+  return now;
+}
+
+// Rewrites the file through a new file renamed over it: the stream up to
+// the trailer, its comment header with every ZEF comment dropped and `zef`
+// (when not empty) put first, then `tail` (a new trailer, or nothing).
+int RewriteStream(const std::string& path, const OggLyricsNow& now, const std::string& zef,
+                  const std::vector<uint8_t>& tail, const std::string& copy_path, WriteReport* report) {
+  int code = kOggWritten;
+  auto produce = [&](MusicFileIo::Output& out) {
+    LimitedReader reader(path, now.stream_end());
+    OggCommentEditor editor;
+    if (!reader.ok() || !editor.Open([&reader](char* buf, size_t size) { return reader.Read(buf, size); })) {
+      code = kOggCannotRead;
+      if (report != nullptr) report->problem = "its Ogg Vorbis headers cannot be read: " + editor.LastError();
+      return false;
+    }
+    std::vector<std::string> old = std::move(editor.Comments());
+    std::vector<std::string>& comments = editor.Comments();
+    comments.clear();
+    if (!zef.empty()) comments.push_back(zef);
+    for (std::string& c : old) {
+      if (!IsZefComment(c)) comments.push_back(std::move(c));
+    }
+    if (!editor.Write([&out](const void* data, size_t size) { return out.Write(data, size); })) {
+      // A stream the editor cannot carry over whole is refused; a failed
+      // write of the new file has its own reason.
+      code = editor.LastError() == OggCommentEditor::kWriteFailed ? kOggTempWriteFailed : kOggCannotRead;
+      if (report != nullptr) report->problem = editor.LastError();
+      return false;
+    }
+    return out.Write(tail.data(), tail.size());
+  };
+  MusicFileIo::Status status = MusicFileIo::Rewrite(path, produce, copy_path);
+  if (status == MusicFileIo::Status::kProduceFailed && code != kOggWritten) return code;
+  return CodeOfRewrite(status, report);
+}
+
+// The file's bytes up to `end`, then `tail`, through a new file.
+int RewriteRaw(const std::string& path, uint64_t end, const std::vector<uint8_t>& tail,
+               const std::string& copy_path, WriteReport* report) {
+  auto produce = [&](MusicFileIo::Output& out) {
+    LimitedReader reader(path, end);
+    if (!reader.ok()) return false;
+    std::vector<char> buf(1 << 20);
+    for (size_t n; (n = reader.Read(buf.data(), buf.size())) > 0;) {
+      if (!out.Write(buf.data(), n)) return false;
+    }
+    return out.Write(tail.data(), tail.size());
+  };
+  return CodeOfRewrite(MusicFileIo::Rewrite(path, produce, copy_path), report);
+}
+
+int AppendTrailer(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& copy_path,
+                  WriteReport* report) {
+  std::string file = path;
+  if (!copy_path.empty() && copy_path != path) {
+    if (MusicFileIo::WriteCopy(path, copy_path, {}, 0) != MusicFileIo::Status::kOk) {
+      if (report != nullptr) report->problem = MusicFileIo::Explain(MusicFileIo::Status::kCannotOpen, errno);
+      return kOggTrailerCannotOpen;
+    }
+    file = copy_path;
+  }
+  const MusicFileIo::Status status = MusicFileIo::Append(file, bytes);
+  if (status != MusicFileIo::Status::kOk && report != nullptr) {
+    report->problem = MusicFileIo::Explain(status, errno);
+  }
+  switch (status) {
+    case MusicFileIo::Status::kOk:
+      return kOggWritten;
+    case MusicFileIo::Status::kWriteFailed:
+      return kOggTrailerWriteFailed;
+    default:
+      return kOggTrailerCannotOpen;
   }
 }
 
@@ -142,34 +236,36 @@ std::vector<uint8_t> MakeOggTrailer(std::span<const uint8_t> frame) {
 }
 
 int WriteBlockOgg(const std::string& path, std::span<const uint8_t> block, bool trailer,
-                  const std::string& copy_path) {
+                  const std::string& copy_path, WriteReport* report) {
   const std::vector<uint8_t> frame = MakePseudoFrame(block);
+  const OggLyricsNow now = LookAt(path);
+  if (!now.opened) {
+    if (report != nullptr) report->problem = MusicFileIo::Explain(MusicFileIo::Status::kCannotOpen, errno);
+    return trailer ? kOggTrailerCannotOpen : kOggCannotRead;
+  }
   if (!trailer) {
-    return RewriteComments(path, "ZEF=" + std::string(frame.begin(), frame.end()), copy_path);
+    return RewriteStream(path, now, "ZEF=" + std::string(frame.begin(), frame.end()), {}, copy_path, report);
   }
   const std::vector<uint8_t> bytes = MakeOggTrailer(frame);
-  if (!copy_path.empty() && copy_path != path) {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) return kOggTrailerCannotOpen;
-    probe.close();
-    if (MusicFileIo::WriteCopy(path, copy_path, {}, 0) != MusicFileIo::Status::kOk) return kOggTrailerCannotOpen;
-    return MusicFileIo::Append(copy_path, bytes) == MusicFileIo::Status::kOk ? kOggWritten : kOggTrailerWriteFailed;
+  // A ZEF comment goes in the same rewrite that puts the trailer in place;
+  // an old trailer is swapped for the new one in one rename. Headers the
+  // rewriter cannot read may still hold a ZEF comment a player reads: the
+  // trailer would then be a second block, which that comment would hide.
+  if (now.zef_comment) return RewriteStream(path, now, "", bytes, copy_path, report);
+  if (!now.headers_read && HasZefComment(path)) {
+    if (report != nullptr) report->problem = "its ZEF comment cannot be removed: " + now.headers_problem;
+    return kOggCannotRead;
   }
-  switch (MusicFileIo::Append(path, bytes)) {
-    case MusicFileIo::Status::kOk:
-      return kOggWritten;
-    case MusicFileIo::Status::kWriteFailed:
-      return kOggTrailerWriteFailed;
-    default:
-      return kOggTrailerCannotOpen;
-  }
+  if (now.trailer) return RewriteRaw(path, now.trailer->start, bytes, copy_path, report);
+  return AppendTrailer(path, bytes, copy_path, report);
 }
 
 int WriteLyricsOgg(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes, int count,
-                   const std::string& copy_path) {
+                   const std::string& copy_path, WriteReport* report) {
   std::vector<uint8_t> block;
   EncodeBlockHighBit(records, record_bytes, count, block);
-  return WriteBlockOgg(path, block, CurrentModelParams().IsFixedRow(), copy_path);
+  if (report != nullptr) report->block = block;
+  return WriteBlockOgg(path, block, CurrentModelParams().IsFixedRow(), copy_path, report);
 }
 
 std::optional<std::string> ReadOggTrailer(const std::string& path) {
@@ -183,7 +279,18 @@ std::optional<std::string> ReadOggTrailer(const std::string& path) {
   return frame;
 }
 
+bool HasZefComment(const std::string& path) {
+  if (!IsRegularFile(path)) return false;
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return false;
+  vorbis_comment* vc = ov_comment(&vf, -1);
+  const bool found = vc != nullptr && vorbis_comment_query(vc, "ZEF", 0) != nullptr;
+  ov_clear(&vf);
+  return found;
+}
+
 bool ReadLyricsBlockOgg(const std::string& path, std::vector<uint8_t>& frame) {
+  if (!IsRegularFile(path)) return false;
   OggVorbis_File vf;
   if (ov_fopen(path.c_str(), &vf) == 0) {
     vorbis_comment* vc = ov_comment(&vf, -1);
@@ -199,14 +306,28 @@ bool ReadLyricsBlockOgg(const std::string& path, std::vector<uint8_t>& frame) {
 }
 
 bool RemoveZefComment(const std::string& path) {
-  bool had = false;
-  return RewriteComments(path, "", "", &had) == kOggWritten && had;
+  OggLyricsNow now = LookAt(path);
+  if (!now.zef_comment) return false;
+  // Only the comment: a trailer stays where it is.
+  now.trailer.reset();
+  return RewriteStream(path, now, "", {}, "", nullptr) == kOggWritten;
 }
 
 bool RemoveZefTrailer(const std::string& path) {
   std::optional<TrailerPlace> place = FindTrailer(path);
   if (!place) return false;
   return MusicFileIo::Truncate(path, place->start) == MusicFileIo::Status::kOk;
+}
+
+bool RemoveLyricsOgg(const std::string& path, WriteReport* report) {
+  const OggLyricsNow now = LookAt(path);
+  if (now.zef_comment) return RewriteStream(path, now, "", {}, "", report) == kOggWritten;
+  if (!now.trailer) return false;
+  const MusicFileIo::Status status = MusicFileIo::Truncate(path, now.trailer->start);
+  if (status != MusicFileIo::Status::kOk && report != nullptr) {
+    report->problem = MusicFileIo::Explain(status, errno);
+  }
+  return status == MusicFileIo::Status::kOk;
 }
 
 }  // namespace zef

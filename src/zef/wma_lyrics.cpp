@@ -7,9 +7,31 @@
 
 namespace zef {
 
-int WriteLyricsWma(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path) {
+namespace {
+
+// The value this program writes is binary; players keep lyrics of their own
+// there as text, which is not ours to remove. (A binary value too short to
+// be a block is taken for a damaged block of ours.)
+bool IsZefBlock(const WmaValue& value) { return value.type == WmaType::kBinary && !value.bytes.empty(); }
+
+}  // namespace
+
+int WriteLyricsWma(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path,
+                   WriteReport* report) {
   if (block.size() > kMaxWmaLyricsBlock) return kWriteWmaFailed;
-  return WriteWmaAttribute(path, kWmaLyrics, WmaValue::Binary(block), copy_path) ? kWriteOk : kWriteWmaFailed;
+  WmaEditor editor;
+  const int code = OpenWmaEditor(path, editor);
+  if (!WmaEditorUsable(editor, code)) return kWriteWmaFailed;
+  std::optional<WmaValue> old = editor.Attribute(WmaAttributeName(kWmaLyrics));
+  // One flush swaps the old value for the new one.
+  if (!editor.SetAttribute(WmaAttributeName(kWmaLyrics), WmaValue::Binary(block)) ||
+      !editor.Flush(copy_path)) {
+    return kWriteWmaFailed;
+  }
+  if (old && old->type == WmaType::kString && !old->AsText().empty() && report != nullptr) {
+    report->replaced_lyrics.push_back(WmaAttributeName(kWmaLyrics));
+  }
+  return kWriteOk;
 }
 
 bool ReadLyricsBlockWma(const std::string& path, std::vector<uint8_t>& block) {
@@ -27,7 +49,7 @@ bool RemoveLyricsWma(const std::string& path) {
   // Without lyrics there is nothing to remove, and no reason to rewrite
   // the file.
   std::optional<WmaValue> old = editor.Attribute(WmaAttributeName(kWmaLyrics));
-  if (!old || old->bytes.empty()) return false;
+  if (!old || !IsZefBlock(*old)) return false;  // lyrics of other programs stay
   return editor.SetAttribute(WmaAttributeName(kWmaLyrics), WmaValue::Binary({})) && editor.Flush();
 }
 

@@ -108,6 +108,16 @@ TEST_F(MarkingCli, CopiesLeaveTheLibraryUntouched) {
   EXPECT_EQ(fs::file_size(mp3), before);
   EXPECT_EQ(Show(mp3)["marking_state"], 5);
   EXPECT_EQ(Show(dir.Path("out/Some Singer - Some Song.mp3"))["marking_state"], 100);
+  // The copy is there now: a second run does not overwrite it, and says so.
+  r = Zef(service + " mark --pace 0 --copy-to '" + dir.Path("out") + "' '" + mp3 + "'");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Some Song.mp3: a file of that name is in the folder already; it is not overwritten"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(
+      r.out.find(mp3 + ": UnKnown Error! (the file cannot be opened or read, or its copy cannot be created)"),
+      std::string::npos)
+      << r.out;
 }
 
 TEST_F(MarkingCli, ImportShiftAndExport) {
@@ -127,9 +137,13 @@ TEST_F(MarkingCli, ImportShiftAndExport) {
   EXPECT_EQ(block["records"][0]["text"], "two");
   EXPECT_EQ(block["records"][0]["time_cs"], 1034);
 
+  for (const char* value : {"100", "0.05", "0x10", "1e1"}) {
+    ZefRun r = Zef("shift --later " + std::string(value) + " '" + mp3 + "'");
+    EXPECT_EQ(r.status, 2) << value;
+    EXPECT_NE(r.out.find("Wrong Sync value."), std::string::npos) << value;
+  }
+  EXPECT_EQ(Show(mp3)["records"][0]["time_cs"], 1034);  // not moved
   ZefRun r = Zef("shift --later 100 '" + mp3 + "'");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("Wrong Sync value."), std::string::npos);
   r = Zef("shift --later 99.9 '" + mp3 + "'");
   EXPECT_NE(r.out.find("Failed to sync move"), std::string::npos);
 

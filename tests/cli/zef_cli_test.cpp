@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -74,7 +75,8 @@ namespace {
 
 TEST(ZefCli, MarkTextShowAndDeleteAnMp3File) {
   zef::test::TempDir dir;
-  std::string song = dir.Write("song.mp3", std::string(4000, '\x55'));
+  std::string song = dir.Path("song.mp3");
+  std::filesystem::copy_file(std::string(ZEF_TEST_DATA) + "/mp3/mpeg1-cbr-stereo.mp3", song);
   std::string lyrics = dir.Write("lyrics.txt", "[00:01:50]first line\r\n[00:02:00]second line\r\n");
   Result r = Zef("--model MODEL2 mark-text " + song + " " + lyrics);
   ASSERT_EQ(r.status, 0) << r.out;
@@ -104,6 +106,12 @@ TEST(ZefCli, MarkTextShowAndDeleteAnMp3File) {
 
   EXPECT_EQ(Zef("mark-text " + song + " " + dir.Write("empty.txt", "")).status, 1);
   EXPECT_EQ(Zef("mark-text " + dir.Write("x.flac", "abc") + " " + lyrics).status, 1);
+  // Bytes that are no music are refused, not given a tag.
+  const std::string not_music = dir.Write("not-music.mp3", std::string(4000, '\x55'));
+  r = Zef("mark-text " + not_music + " " + lyrics, true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, not_music + ": Unplayable File!\n");
+  EXPECT_EQ(dir.Read("not-music.mp3"), std::string(4000, '\x55'));
 }
 
 }  // namespace

@@ -27,9 +27,10 @@ CLOSE_BUTTON = (-18, 13)  # from the window's top-right corner: the centre of bu
 
 
 class Display:
-    """A virtual X display for the lifetime of the object."""
+    """A virtual X display for the lifetime of the object, with a window
+    manager (openbox) as a user's desktop has, when it is installed."""
 
-    def __init__(self, size="1280x800x24"):
+    def __init__(self, size="1280x800x24", window_manager=True):
         read_fd, write_fd = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp"],
@@ -43,6 +44,14 @@ class Display:
                     raise RuntimeError("Xvfb did not start")
                 number += chunk
         self.name = ":" + number.decode().strip()
+        self.window_manager = None
+        if window_manager and shutil.which("openbox"):
+            self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.time() + 10
+            # openbox owns the screen's WM_S0 selection once it manages it.
+            while time.time() < deadline and "_NET_SUPPORTING_WM_CHECK" not in self.run("xprop", "-root", check=False):
+                time.sleep(0.05)
 
     def env(self, base=None):
         env = dict(base or os.environ)
@@ -60,6 +69,9 @@ class Display:
         return path
 
     def close(self):
+        if self.window_manager:
+            self.window_manager.terminate()
+            self.window_manager.wait(timeout=10)
         self.process.terminate()
         self.process.wait(timeout=10)
 
@@ -111,6 +123,30 @@ class Manager:
                 return self.window
             time.sleep(0.1)
         raise TimeoutError(f"no window named {name}; log:\n{self.output()}")
+
+    def find(self, name):
+        """Ids of the visible windows titled `name` exactly."""
+        return self.display.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
+
+    def wait_for(self, name, present=True, timeout=10):
+        """Waits until a window titled `name` is shown (or gone); its id, or None."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            ids = self.find(name)
+            if bool(ids) == present:
+                return ids[0] if ids else None
+            time.sleep(0.1)
+        raise TimeoutError(f"window {name!r} {'never came' if present else 'stayed'}")
+
+    def key(self, window, *keys):
+        """Real key presses in `window`: the pointer goes over it first, so
+        that it has the keyboard also without a window manager."""
+        out = self.display.run("xdotool", "getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split())
+        x = int(values["X"]) + int(values["WIDTH"]) // 2
+        y = int(values["Y"]) + 8
+        self.display.run("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.display.run("xdotool", "key", "--delay", "50", *keys)
 
     def geometry(self):
         out = self.display.run("xdotool", "getwindowgeometry", "--shell", self.window)
@@ -165,6 +201,17 @@ class Manager:
         self.log.close()
         if self.own_home:
             shutil.rmtree(self.home, ignore_errors=True)
+
+
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
+
+def sanitizer_report(output):
+    """The first line of a sanitizer's report in a program's output, or None."""
+    for line in output.splitlines():
+        if any(marker in line for marker in SANITIZER_REPORTS):
+            return line
+    return None
 
 
 def _zombie(pid):

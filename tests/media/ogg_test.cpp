@@ -169,6 +169,58 @@ TEST_F(OggTest, FailureAtEveryStepOfARewriteLeavesOldOrNew) {
   }
 }
 
+// Where each page of an Ogg stream starts (27-byte header, segment table,
+// body), and where the walk ended.
+std::vector<size_t> PageStarts(const std::string& bytes) {
+  std::vector<size_t> starts;
+  size_t at = 0;
+  while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+    starts.push_back(at);
+    const size_t segments = static_cast<uint8_t>(bytes[at + 26]);
+    size_t body = 0;
+    for (size_t i = 0; i < segments && at + 27 + i < bytes.size(); ++i)
+      body += static_cast<uint8_t>(bytes[at + 27 + i]);
+    at += 27 + segments + body;
+  }
+  starts.push_back(at);
+  return starts;
+}
+
+// A stream the rewriter cannot carry over whole is refused, and says why:
+// it never drops a damaged or missing page, or a second stream played
+// together with the first.
+TEST_F(OggTest, StreamsThatCannotBeCarriedOverWholeAreRefused) {
+  const std::string plain = dir.Read(Copy("plain.ogg").substr(dir.Folder().size()));
+  const std::vector<size_t> pages = PageStarts(plain);
+  ASSERT_EQ(pages.size(), 4u);  // two header pages, one audio page, the end
+  std::string damaged = plain;
+  const size_t body = pages[2] + 27 + static_cast<uint8_t>(plain[pages[2] + 26]);
+  damaged[body + 40] = static_cast<char>(damaged[body + 40] ^ 0x55);  // its checksum no longer matches
+  const std::string cut = plain.substr(0, pages[3] - 100);
+  std::string mux;
+  {
+    std::ifstream in(kData + "mux.ogg", std::ios::binary);
+    mux.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  } cases[] = {{"damaged audio page", damaged, OggCommentEditor::kCorruptData},
+               {"stream cut inside a page", cut, OggCommentEditor::kCorruptData},
+               {"two streams multiplexed", mux, OggCommentEditor::kMultiplexed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("song.ogg", c.bytes);
+    const auto entries = std::distance(std::filesystem::directory_iterator(dir.Folder()), {});
+    WriteReport report;
+    EXPECT_EQ(WriteBlockOgg(path, Block(false), false, "", &report), kOggCannotRead);
+    EXPECT_NE(report.problem.find(c.why), std::string::npos) << report.problem;
+    EXPECT_EQ(dir.Read("song.ogg"), c.bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Folder()), {}), entries);
+  }
+}
+
 TEST_F(OggTest, ReaderCutsTextsAndReportsStates) {
   FileInfo info;
   ASSERT_TRUE(ReadOggInfo(kData + "long-text.ogg", info));

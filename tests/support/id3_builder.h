@@ -33,6 +33,16 @@ inline Bytes TextFrameData(const std::string& text) {
   return d;
 }
 
+// A lyrics frame as other programs write it: text encoding 0, the
+// three-character language, an empty content descriptor, the text.
+inline Bytes OtherLyricsFrame(const std::string& language, const std::string& text) {
+  Bytes d{0};
+  d.insert(d.end(), language.begin(), language.end());
+  d.push_back(0);
+  d.insert(d.end(), text.begin(), text.end());
+  return Id3Frame("USLT", d);
+}
+
 // A whole tag: header with a syncsafe size, `frame_area`, `padding` zeros.
 inline Bytes Id3Tag(const Bytes& frame_area, size_t padding, int major = 3, uint8_t flags = 0) {
   uint32_t size = static_cast<uint32_t>(frame_area.size() + padding);

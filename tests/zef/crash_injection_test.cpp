@@ -115,6 +115,12 @@ class CrashInjectionTest : public ::testing::Test {
               return WriteBlockMp3(path, test::PlainTestBlock(10), "") == kWriteOk;
             }};
   }
+  static WriteCase Mp3Upgrade() {
+    return {"MP3 tag upgraded from version 2.2", "song.mp3", ReadFixture(kData + "/mp3/id3v22.mp3"),
+            [](const std::string& path) {
+              return WriteBlockMp3(path, test::PlainTestBlock(10), "") == kWriteOk;
+            }};
+  }
   static WriteCase OggComment() {
     return {"OGG comment rewrite", "song.ogg", ReadFixture(kData + "/ogg/chained.ogg"),
             [](const std::string& path) {
@@ -173,7 +179,8 @@ TEST_F(CrashInjectionTest, FailureAtEveryStepOfAnInPlaceWriteLeavesOldOrNew) {
 // behind; the music file itself is never touched before the rename.)
 TEST_F(CrashInjectionTest, KillingTheWriterAtRandomPointsLeavesOldOrNew) {
   unsigned seed = 20240601;
-  for (const WriteCase& c : {Mp3InPlace(), Mp3Growth(), OggComment(), OggTrailer(), WmaAttribute()}) {
+  for (const WriteCase& c :
+       {Mp3InPlace(), Mp3Growth(), Mp3Upgrade(), OggComment(), OggTrailer(), WmaAttribute()}) {
     SCOPED_TRACE(c.name);
     const Bytes wanted = Wanted(c);
     int olds = 0, news = 0;

@@ -148,27 +148,34 @@ TEST_F(Mp3LyricsTest, BytesAfterABrokenFrameAreKept) {
             expected);
 }
 
-TEST_F(Mp3LyricsTest, RefusalsLeaveTheFileAlone) {
-  struct Case {
-    const char* what;
-    Bytes file;
-    int code;
-  };
-  Bytes v2 = Id3Tag(Bytes{'T', 'T', '2', 0, 0, 2, 0, 'x'}, 20, 2);
-  Append(v2, audio);
-  Bytes unsync = Id3Tag(Id3Frame("TIT2", test::TextFrameData("x")), 20, 3, 0x80);
-  Append(unsync, audio);
+TEST_F(Mp3LyricsTest, RefusalsLeaveTheFileAloneAndSayWhy) {
+  // An extended header (flag 0x40) that claims 0x1000 bytes in a tag of 40:
+  // where the frames begin is not known.
+  Bytes extended = {0, 0, 0x10, 0, 0, 0};
+  Append(extended, Id3Frame("TIT2", test::TextFrameData("x")));
+  Append(extended, MakeLyricsFrame(Block(1)));
+  Bytes bad_extended = Id3Tag(extended, 20, 3, 0x40);
+  Append(bad_extended, audio);
   Bytes too_long = Id3Tag(Bytes(100, 0), 0);
   too_long[8] = 0x7F;  // claims about 16 KB in a file of 3 KB
   Append(too_long, audio);
-  std::vector<Case> cases = {{"version 2 tag", v2, kWriteTagNotRewritable},
-                             {"unsynchronised tag", unsync, kWriteTagNotRewritable},
-                             {"tag longer than the file", too_long, kWriteCannotOpen}};
-  for (const Case& c : cases) {
+  struct Problem {
+    const char* what;
+    Bytes file;
+    int code;
+    const char* problem;
+  } cases[] = {{"extended header past the tag", bad_extended, kWriteTagNotRewritable,
+                "its ID3v2 extended header claims more bytes than the tag holds"},
+               {"tag longer than the file", too_long, kWriteCannotOpen,
+                "its ID3v2 tag claims 16366 bytes, but the file has only 3110"}};
+  for (const Problem& c : cases) {
     std::string path = Put(c.file);
-    EXPECT_EQ(WriteBlockMp3(path, Block(1), ""), c.code) << c.what;
+    WriteReport report;
+    EXPECT_EQ(WriteBlockMp3(path, Block(1), "", &report), c.code) << c.what;
+    EXPECT_EQ(report.problem, c.problem) << c.what;
     EXPECT_EQ(Get(), c.file) << c.what;
     EXPECT_FALSE(RemoveLyrics(path)) << c.what;
+    EXPECT_EQ(Get(), c.file) << c.what;
   }
   EXPECT_EQ(WriteBlockMp3(dir.Path("missing.mp3"), Block(1), ""), kWriteCannotOpen);
 }
@@ -207,10 +214,14 @@ TEST_F(Mp3LyricsTest, ReadOnlyFilesAreWrittenAndStayReadOnly) {
   EXPECT_EQ(ReadMp3Block(path).block, Block(2));
 }
 
-TEST_F(Mp3LyricsTest, RemovingTakesOnlyTheFirstLyricsFrame) {
-  Bytes area = MakeLyricsFrame(Block(1, "A"));
+// Removal takes every frame that holds a ZEF block (marking puts the block
+// into every lyrics frame) in one write; lyrics of other programs stay.
+TEST_F(Mp3LyricsTest, RemovingTakesEveryBlockAndLeavesOtherLyrics) {
   const Bytes title = Id3Frame("TIT2", test::TextFrameData("t"));
+  const Bytes theirs = test::OtherLyricsFrame("eng", "plain words");
+  Bytes area = MakeLyricsFrame(Block(1, "A"));
   Append(area, title);
+  Append(area, theirs);
   Append(area, MakeLyricsFrame(Block(1, "B")));
   Bytes file = Id3Tag(area, 0);
   Append(file, audio);
@@ -219,12 +230,34 @@ TEST_F(Mp3LyricsTest, RemovingTakesOnlyTheFirstLyricsFrame) {
   Bytes now = Get();
   ASSERT_EQ(now.size(), file.size());
   Bytes expected = title;
-  Append(expected, MakeLyricsFrame(Block(1, "B")));
+  Append(expected, theirs);
   expected.resize(area.size(), 0);
   EXPECT_EQ(AreaOf(now), expected);
-  EXPECT_TRUE(RemoveLyrics(path));
   EXPECT_FALSE(RemoveLyrics(path));
+  EXPECT_EQ(Get(), now);
+  Mp3TagBlock found = ReadMp3Block(path);
+  EXPECT_EQ(found.state, kStateNoBlock);
+  EXPECT_EQ(found.other_lyrics, (std::vector<std::string>{"eng"}));
   EXPECT_FALSE(RemoveLyrics(Put(audio, "plain.mp3")));
+}
+
+// Marking replaces every lyrics frame, as players read that frame, and
+// names the lyrics that were not a ZEF block.
+TEST_F(Mp3LyricsTest, MarkingReportsTheOtherLyricsItReplaced) {
+  Bytes area = test::OtherLyricsFrame("eng", "english words");
+  Append(area, Id3Frame("TIT2", test::TextFrameData("t")));
+  Append(area, test::OtherLyricsFrame("kor", "korean words"));
+  Append(area, MakeLyricsFrame(Block(1, "OLD")));
+  Bytes file = Id3Tag(area, 2000);
+  Append(file, audio);
+  std::string path = Put(file);
+  const Bytes block = Block(2);
+  WriteReport report;
+  ASSERT_EQ(WriteBlockMp3(path, block, "", &report), kWriteOk);
+  EXPECT_EQ(report.replaced_lyrics, (std::vector<std::string>{"eng", "kor"}));
+  Mp3TagBlock found = ReadMp3Block(path);
+  EXPECT_EQ(found.block, block);
+  EXPECT_TRUE(found.other_lyrics.empty());
 }
 
 // A crash or a full disk at any step of a rewrite leaves the old file or the

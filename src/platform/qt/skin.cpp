@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QResource>
-#include <QTextStream>
+
+#include "platform/qt/string_table_file.h"
 
 // The built-in skin lives in its own static library; this makes the linker
 // keep it.
@@ -16,27 +17,6 @@ namespace {
 
 // The root the bundle's files appear under.
 const QString kBundleRoot = QStringLiteral("/zef-bundle");
-
-QString Unescape(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
-      out += text[i];
-      continue;
-    }
-    const QChar next = text[++i];
-    if (next == 'n')
-      out += '\n';
-    else if (next == 'r')
-      out += '\r';
-    else if (next == 't')
-      out += '\t';
-    else
-      out += next;
-  }
-  return out;
-}
 
 qreal ScreenScale() {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -52,22 +32,7 @@ Skin& Skin::Get() {
 
 Skin::Skin() {
   InitBuiltInSkin();
-  built_in_texts_ = ReadTable(QStringLiteral(":/strings/strings.tsv"));
-}
-
-QHash<QString, QString> Skin::ReadTable(const QString& path) {
-  QHash<QString, QString> table;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return table;
-  QTextStream in(&file);
-  in.setEncoding(QStringConverter::Utf8);
-  while (!in.atEnd()) {
-    const QString line = in.readLine();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    const qsizetype tab = line.indexOf('\t');
-    if (tab > 0) table.insert(Unescape(line.left(tab)), Unescape(line.mid(tab + 1)));
-  }
-  return table;
+  built_in_texts_ = ReadStringTable(QStringLiteral(":/strings/strings.tsv"));
 }
 
 bool Skin::LoadBundle(const QString& path) {
@@ -75,7 +40,7 @@ bool Skin::LoadBundle(const QString& path) {
   UnloadBundle();
   if (!QResource::registerResource(path, kBundleRoot)) return false;
   bundle_path_ = path;
-  bundle_texts_ = ReadTable(":" + kBundleRoot + "/strings/strings.tsv");
+  bundle_texts_ = ReadStringTable(":" + kBundleRoot + "/strings/strings.tsv");
   cache_.clear();
   return true;
 }

@@ -46,7 +46,6 @@ class Skin {
  private:
   Skin();
   QPixmap Load(const QString& root, int id) const;
-  static QHash<QString, QString> ReadTable(const QString& path);
 
   QString bundle_path_;
   QHash<QString, QString> built_in_texts_;

@@ -75,7 +75,7 @@ AboutDialog::AboutDialog(const ModelCatalogue& catalogue, const LyricsServiceLin
   layout->addLayout(facts);
 
   auto* licence = new QLabel(Tr("Free software under the GNU General Public License, version 3 or later. "
-                                "The skin and the chime are this program's own."),
+                                "The skin is this program's own work."),
                              this);
   licence->setWordWrap(true);
   licence->setFont(SkinFont(11));

@@ -4,11 +4,28 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 #include "shell/skin_metrics.h"
 
 namespace zef {
+
+namespace {
+
+// Fusion without the stock icons on dialog buttons, which clash with the
+// skin.
+class DesktopStyle : public QProxyStyle {
+ public:
+  DesktopStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+}  // namespace
 
 QFont SkinFont(int pixel_size, bool bold) {
   QFont font(QStringLiteral("DejaVu Sans"));
@@ -20,7 +37,7 @@ QFont SkinFont(int pixel_size, bool bold) {
 }
 
 void ApplyDesktopStyle(QApplication& app) {
-  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  app.setStyle(new DesktopStyle);
   const QColor ink(skin::kInkColour);
   const QColor accent(skin::kAccentColour);
   QPalette p;

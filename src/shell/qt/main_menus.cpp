@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/qt/skin.h"
+#include "shell/qt/disabled_reason.h"
 
 namespace zef {
 
@@ -68,9 +69,7 @@ void MainMenus::Update(const CommandAvailability& availability) {
   for (QAction* a : actions_) {
     const int command = a->data().toInt();
     a->setEnabled(availability.Enabled(command));
-    a->setToolTip(availability.Enabled(command)
-                      ? QString()
-                      : Skin::Get().Text(QString::fromStdString(availability.DisabledReason(command))));
+    a->setToolTip(DisabledReasonText(availability, command));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/qt/skin.h"
 #include "platform/qt/toggle_button.h"
 #include "shell/qt/desktop_style.h"
+#include "shell/qt/disabled_reason.h"
 #include "shell/qt/empty_pane.h"
 #include "shell/qt/frame_mouse.h"
 #include "shell/qt/info_panel.h"
@@ -207,7 +208,7 @@ void MainWindow::UpdateCommands() {
     const bool enabled = availability_.Enabled(id);
     button->setEnabled(enabled);
     QString tip = Tr(kButtons[id - 3000].tip);
-    if (!enabled) tip += "\n" + Skin::Get().Text(QString::fromStdString(availability_.DisabledReason(id)));
+    if (!enabled) tip += "\n" + DisabledReasonText(availability_, id);
     button->setToolTip(tip);
   }
   menus_->Update(availability_);

@@ -130,7 +130,6 @@ class MainWindow : public QWidget {
   void ShowListMenu(const QPoint& global);
   bool FilterKey(QObject* watched, QKeyEvent* key);
   QRect WorkArea() const;
-  friend class MainWindowTestAccess;
 
   SettingsStore& settings_;
   ModelCatalogue& catalogue_;

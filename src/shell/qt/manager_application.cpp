@@ -112,6 +112,8 @@ int RunManager(QApplication& app, int argc, char** argv) {
     case StartupEnd::kOtherInstance:
       return 0;
     case StartupEnd::kCatalogueFailed:
+      std::fprintf(stderr, "zef-manager: no player model in %sPlayerInfos.ini, nor a copy in the settings\n",
+                   ProgramFolder().c_str());
       return 1;
     case StartupEnd::kOpenMainWindow:
       break;

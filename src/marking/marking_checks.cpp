@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "marking/marking_checks.h"
+
+#include "lyrics/model_catalogue.h"
+#include "lyrics/published_values.h"
+#include "marking/marking_results.h"
+#include "media/file_classification.h"
+#include "media/id3_tags.h"
+#include "media/mp3_play_time.h"
+#include "media/ogg_info.h"
+#include "media/wma_protection.h"
+
+namespace zef {
+
+int ReadFileForMarking(const std::string& path, FileInfo& info, MessageSink& sink) {
+  info.Clear();
+  if (HasExtension(path, "ogg")) return ReadOggInfo(path, info) ? kMarked : kUnplayableFile;
+  if (HasExtension(path, "mp3")) {
+    int code = CheckMp3Protection(path);
+    if (code != kClassOk) return code;
+    ReadTags(path, info, true, sink);
+    return HoldsMpegAudio(path, sink) ? kMarked : kUnplayableFile;
+  }
+  int code = CheckWmaProtection(path);
+  if (!CurrentSupportsWmDrm() && code != kClassOk) return code;
+  return ReadTags(path, info, false, sink) ? kMarked : kClassCannotRead;
+}
+
+int CheckFileForTextMarking(const std::string& path, MessageSink& sink) {
+  const int markable = CheckMarkable(path);
+  if (markable < 0) return kUnplayableFile;
+  if (markable == 0) return kFileMissing;
+  FileInfo info;
+  if (int code = ReadFileForMarking(path, info, sink); code != kMarked) return code;
+  if (info.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr()) return kVbrNotSupported;
+  Published().play_time_cs = info.play_time_cs;
+  Published().bit_rate_kbps = info.bit_rate / 1000;
+  return kMarked;
+}
+
+}  // namespace zef
