@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "marking/marking_results.h"
+#include "marking/result_text.h"
 #include "platform/code_page.h"
 
 namespace zef {
@@ -31,7 +31,7 @@ TagDisplay TagDisplayFor(const FileInfo& info, const std::string& path) {
 }
 
 std::string SearchStatusText(const std::string& path, int code) {
-  return path + "\r\n\r\n" + MarkingMessage(code);
+  return path + "\r\n\r\n" + MarkingResultText(code);
 }
 
 }  // namespace zef

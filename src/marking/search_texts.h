@@ -28,7 +28,8 @@ struct TagDisplay {
 TagDisplay TagDisplayFor(const FileInfo& info, const std::string& path);
 
 // The status box's text for a result code: the path, a blank line, and the
-// code's message (MarkingMessage). Lines end with "\r\n".
+// code's message with what happened (MarkingResultText). Lines end with
+// "\r\n".
 std::string SearchStatusText(const std::string& path, int code);
 
 }  // namespace zef

@@ -83,7 +83,8 @@ TEST(SearchTexts, StatusText) {
   EXPECT_EQ(SearchStatusText("/m/a.mp3", 12), "/m/a.mp3\r\n\r\nNo Result or too many result.");
   EXPECT_EQ(SearchStatusText("/m/a.mp3", 104),
             "/m/a.mp3\r\n\r\nSorry, You can't input lyrics, because of DRM protection.");
-  EXPECT_EQ(SearchStatusText("/m/a.mp3", -2), "/m/a.mp3\r\n\r\nUnKnown Error!");
+  // What happened follows the message where the message does not say it.
+  EXPECT_EQ(SearchStatusText("/m/a.mp3", -5), "/m/a.mp3\r\n\r\nUnKnown Error! (the lyrics text has no line)");
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "marking/marking_engine.h"
+#include "marking/result_text.h"
+#include "platform/code_page.h"
 #include "marking/text_marking.h"
 #include "service/lyrics_client.h"
 
@@ -47,6 +50,13 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
   done_text_->setObjectName("done");
   failed_text_ = new QLabel(this);
   failed_text_->setObjectName("failed");
+  details_ = new QListWidget(this);
+  details_->setObjectName("details");
+  details_->setSelectionMode(QAbstractItemView::NoSelection);
+  details_->setFocusPolicy(Qt::NoFocus);
+  details_->setTextElideMode(Qt::ElideMiddle);
+  details_->setFixedHeight(details_->fontMetrics().height() * 5 + 12);
+  details_->hide();
   ok_ = new QPushButton(tr("OK"), this);
   ok_->setObjectName("ok");
   cancel_button_ = new QPushButton(tr("Cancel"), this);
@@ -71,6 +81,7 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
   layout->addWidget(path_);
   layout->addWidget(bar_);
   layout->addLayout(counts);
+  layout->addWidget(details_);
   layout->addSpacing(6);
   layout->addLayout(buttons);
   connect(cancel_button_, &QPushButton::clicked, this, &BatchProgressDialog::RequestCancel);
@@ -86,7 +97,7 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
     std::string lyrics;
     return engine_->MarkFromService(path, lyrics, true, "");
   };
-  callbacks.remove = [](const std::string& path) { return DeleteLyrics(path); };
+  callbacks.remove = [this](const std::string& path) { return DeleteLyrics(path, worker_details_); };
   callbacks.starting = [this](size_t, const std::string& path) {
     QMetaObject::invokeMethod(this, [this, p = QString::fromStdString(path)] { ShowPath(p); },
                               Qt::QueuedConnection);
@@ -100,11 +111,19 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
     const int failed_count = runner_->failed();
     const QString path = QString::fromStdString(result.path);
     const bool changed = result.code == 0;
+    const QString why = changed ? QString()
+                        : mode_ == BatchRunner::Mode::kMark
+                            ? QString::fromStdString(AnsiCodePage().ToUtf8(MarkingResultText(result.code)))
+                            : tr("No ZEF files");
     QMetaObject::invokeMethod(
         this,
         [=, this] {
           ShowProgress(done, failed, position, done_count, failed_count);
-          if (changed) emit fileChanged(path);
+          if (changed) {
+            emit fileChanged(path);
+          } else {
+            AddDetail(path + ": " + why);
+          }
         },
         Qt::QueuedConnection);
   };
@@ -133,7 +152,7 @@ void BatchProgressDialog::Start() {
   if (running_ || ended_) return;
   if (mode_ == BatchRunner::Mode::kMark) {
     client_ = std::make_unique<LyricsClient>(SessionOf(setup_));
-    engine_ = std::make_unique<MarkingEngine>(*client_, messages_.Worker());
+    engine_ = std::make_unique<MarkingEngine>(*client_, worker_details_);
   }
   running_ = true;
   worker_ = std::thread([this] { Work(); });
@@ -159,6 +178,27 @@ void BatchProgressDialog::ShowProgress(const QString& done, const QString& faile
   // Before the first file the runner's own texts give the zero counts.
   done_text_->setText(done.isEmpty() ? QString::fromStdString(runner_->DoneText()) : done);
   failed_text_->setText(failed.isEmpty() ? QString::fromStdString(runner_->FailedText()) : failed);
+}
+
+MessageAnswer BatchProgressDialog::DetailSink::Show(std::string_view text, MessageKind kind) {
+  dialog_->AddDetail(QString::fromStdString(AnsiCodePage().ToUtf8(text)));
+  return kind == MessageKind::Question ? MessageAnswer::No : MessageAnswer::Ok;
+}
+
+void BatchProgressDialog::AddDetail(const QString& line) {
+  auto* item = new QListWidgetItem(line, details_);
+  item->setToolTip(line);
+  details_->scrollToItem(item);
+  if (details_->isHidden()) {
+    details_->show();
+    adjustSize();
+  }
+}
+
+QStringList BatchProgressDialog::Details() const {
+  QStringList lines;
+  for (int i = 0; i < details_->count(); ++i) lines << details_->item(i)->text();
+  return lines;
 }
 
 void BatchProgressDialog::RequestCancel() {

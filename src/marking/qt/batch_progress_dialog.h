@@ -14,6 +14,7 @@
 #include "marking/qt/lyrics_dialog_services.h"
 
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 
@@ -35,7 +36,10 @@ class MarkingEngine;
 // file at hand without asking: the program's way to close during a run.
 //
 // Each file the run changes (marked, or its lyrics removed) is announced
-// with fileChanged so that the music list can read its row again.
+// with fileChanged so that the music list can read its row again. What
+// went wrong with a file, and what the engine has to say about one (a tag
+// upgraded, lyrics of another program replaced), is listed under the counts
+// rather than shown in a message box per file.
 class BatchProgressDialog : public QDialog {
   Q_OBJECT
 
@@ -59,6 +63,8 @@ class BatchProgressDialog : public QDialog {
   int Total() const { return static_cast<int>(paths_.size()); }
   int Done() const { return done_; }
   int Failed() const { return failed_; }
+  // The lines listed under the counts.
+  QStringList Details() const;
 
  public slots:
   // What Cancel, Enter, Escape and closing the window do while the run
@@ -86,10 +92,23 @@ class BatchProgressDialog : public QDialog {
   void ShowProgress(const QString& done, const QString& failed, int position, int done_count, int failed_count);
   void ShowPath(const QString& path);
   void OnWorkerEnded();
+  void AddDetail(const QString& line);
+
+  // The engine's messages from the worker, as lines of the list.
+  class DetailSink : public MessageSink {
+   public:
+    explicit DetailSink(BatchProgressDialog* dialog) : dialog_(dialog) {}
+    MessageAnswer Show(std::string_view text, MessageKind kind) override;
+
+   private:
+    BatchProgressDialog* dialog_;
+  };
 
   std::vector<std::string> paths_;
   Setup setup_;
   DialogMessages messages_;
+  DetailSink details_sink_{this};
+  QueuedMessageSink worker_details_{this, details_sink_};
   std::unique_ptr<LyricsClient> client_;
   std::unique_ptr<MarkingEngine> engine_;
   BatchRunner::Mode mode_;
@@ -109,6 +128,7 @@ class BatchProgressDialog : public QDialog {
   QProgressBar* bar_;
   QLabel* done_text_;
   QLabel* failed_text_;
+  QListWidget* details_;
   QPushButton* ok_;
   QPushButton* cancel_button_;
   QString full_path_;

@@ -10,7 +10,6 @@
 #include <QtTest>
 
 #include "lyrics_fixture.h"
-#include "marking/text_marking.h"
 #include "platform/message_sink.h"
 
 namespace zef {
@@ -78,6 +77,8 @@ class BatchProgressDialogTest : public QObject {
     QVERIFY(test::LyricsFixture::Records(b).empty());
     // The chime, and OK in Cancel's place; the dialog waits for it.
     QCOMPARE(run.chimes, 1);
+    // The failed file is named with what happened.
+    QCOMPARE(run.dialog.Details(), QStringList{QString::fromStdString(b) + ": No Result!"});
     QVERIFY(run.Button("ok")->isVisible());
     QVERIFY(!run.Button("cancel")->isVisible());
     QVERIFY(run.dialog.isVisible());
@@ -97,6 +98,8 @@ class BatchProgressDialogTest : public QObject {
     QCOMPARE(run.Text("done"), QString("0/2 file(s) marked."));
     QCOMPARE(run.Text("failed"), QString("2 file(s) failed, "));
     QCOMPARE(run.changed.count(), 0);
+    QCOMPARE(run.dialog.Details(), (QStringList{QString::fromStdString(a) + ": No Result!",
+                                               QString::fromStdString(b) + ": Unplayable File!"}));
     QCOMPARE(run.chimes, 1);
     QVERIFY(run.Button("ok")->isVisible());
     QVERIFY(run.dialog.isVisible());
@@ -162,7 +165,7 @@ class BatchProgressDialogTest : public QObject {
 
   void aDeletionRunOnUnmarkedFilesCountsFailures() {
     const std::string marked = fixture_.Copy("mp3/id3v2.mp3", "a.mp3");
-    QCOMPARE(EmbedLyricsText(marked, test::LyricsFixture::kLyrics, ""), 0);
+    QVERIFY(test::LyricsFixture::MarkWithTestLyrics(marked));
     const std::string plain = fixture_.Copy("mp3/id3v2.mp3", "b.mp3");
     const std::string ogg = fixture_.Copy("ogg/bare.ogg", "c.ogg");
     Run run(Mode::kDelete, {plain, marked, ogg}, kNoWaits, fixture_);
@@ -173,6 +176,8 @@ class BatchProgressDialogTest : public QObject {
     QCOMPARE(run.Text("failed"), QString("2 file(s) failed, "));
     QCOMPARE(run.changed.count(), 1);
     QCOMPARE(run.changed.at(0).at(0).toString().toStdString(), marked);
+    QCOMPARE(run.dialog.Details(), (QStringList{QString::fromStdString(plain) + ": No ZEF files",
+                                               QString::fromStdString(ogg) + ": No ZEF files"}));
     QVERIFY(test::LyricsFixture::Records(marked).empty());
     // A deletion run closes itself, without the chime.
     QTRY_VERIFY(!run.dialog.isVisible());

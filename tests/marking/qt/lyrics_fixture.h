@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "lyrics/model_catalogue.h"
+#include "marking/text_marking.h"
+#include "platform/message_sink.h"
 #include "platform/code_page.h"
 #include "service/embedded_service.h"
 #include "service/http_session.h"
@@ -74,6 +76,12 @@ class LyricsFixture {
       for (const DecodedRecord& r : block->records) out.emplace_back(r.time_cs, r.text);
     }
     return out;
+  }
+
+  // Marks `path` with kLyrics without the service; true on success.
+  static bool MarkWithTestLyrics(const std::string& path) {
+    RecordingMessageSink sink;
+    return EmbedLyricsText(path, kLyrics, "", sink) == 0;
   }
 
   static std::vector<std::pair<int32_t, std::string>> ServiceRecords() {

@@ -9,7 +9,6 @@
 #include "marking/qt/batch_progress_dialog.h"
 #include "marking/qt/lyrics_fixture.h"
 #include "marking/qt/search_dialog.h"
-#include "marking/text_marking.h"
 
 namespace zef {
 
@@ -131,7 +130,7 @@ class LyricsCommandsTest : public QObject {
 
   void deletingAsksFirstAndClearsTheChosenFiles() {
     const std::string a = fixture_.Copy("mp3/id3v2.mp3", "Music/a.mp3");
-    QCOMPARE(EmbedLyricsText(a, test::LyricsFixture::kLyrics, ""), 0);
+    QVERIFY(test::LyricsFixture::MarkWithTestLyrics(a));
     Commands c(fixture_);
     c.list.rows = {{"a.mp3", "3 LINES", true}, {"b.mp3", "NO", true}};
     c.messages.answers = {MessageAnswer::No};
