@@ -54,7 +54,8 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
   details_->setObjectName("details");
   details_->setSelectionMode(QAbstractItemView::NoSelection);
   details_->setFocusPolicy(Qt::NoFocus);
-  details_->setTextElideMode(Qt::ElideMiddle);
+  details_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  details_->setWordWrap(true);
   details_->setFixedHeight(details_->fontMetrics().height() * 5 + 12);
   details_->hide();
   ok_ = new QPushButton(tr("OK"), this);
@@ -122,7 +123,7 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
           if (changed) {
             emit fileChanged(path);
           } else {
-            AddDetail(path + ": " + why);
+            AddDetail(path.mid(path.lastIndexOf('/') + 1) + ": " + why, path);
           }
         },
         Qt::QueuedConnection);
@@ -185,9 +186,9 @@ MessageAnswer BatchProgressDialog::DetailSink::Show(std::string_view text, Messa
   return kind == MessageKind::Question ? MessageAnswer::No : MessageAnswer::Ok;
 }
 
-void BatchProgressDialog::AddDetail(const QString& line) {
+void BatchProgressDialog::AddDetail(const QString& line, const QString& path) {
   auto* item = new QListWidgetItem(line, details_);
-  item->setToolTip(line);
+  item->setToolTip(path.isEmpty() ? line : path);
   details_->scrollToItem(item);
   if (details_->isHidden()) {
     details_->show();

@@ -63,7 +63,7 @@ class BatchProgressDialog : public QDialog {
   int Total() const { return static_cast<int>(paths_.size()); }
   int Done() const { return done_; }
   int Failed() const { return failed_; }
-  // The lines listed under the counts.
+  // The lines listed under the counts (a failed file by its name).
   QStringList Details() const;
 
  public slots:
@@ -92,7 +92,8 @@ class BatchProgressDialog : public QDialog {
   void ShowProgress(const QString& done, const QString& failed, int position, int done_count, int failed_count);
   void ShowPath(const QString& path);
   void OnWorkerEnded();
-  void AddDetail(const QString& line);
+  // A line of the list; `path` is its file's, for the tool tip.
+  void AddDetail(const QString& line, const QString& path = QString());
 
   // The engine's messages from the worker, as lines of the list.
   class DetailSink : public MessageSink {

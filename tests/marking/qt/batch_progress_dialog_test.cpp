@@ -78,7 +78,7 @@ class BatchProgressDialogTest : public QObject {
     // The chime, and OK in Cancel's place; the dialog waits for it.
     QCOMPARE(run.chimes, 1);
     // The failed file is named with what happened.
-    QCOMPARE(run.dialog.Details(), QStringList{QString::fromStdString(b) + ": No Result!"});
+    QCOMPARE(run.dialog.Details(), QStringList{"Nobody - Nothing.ogg: No Result!"});
     QVERIFY(run.Button("ok")->isVisible());
     QVERIFY(!run.Button("cancel")->isVisible());
     QVERIFY(run.dialog.isVisible());
@@ -98,8 +98,7 @@ class BatchProgressDialogTest : public QObject {
     QCOMPARE(run.Text("done"), QString("0/2 file(s) marked."));
     QCOMPARE(run.Text("failed"), QString("2 file(s) failed, "));
     QCOMPARE(run.changed.count(), 0);
-    QCOMPARE(run.dialog.Details(), (QStringList{QString::fromStdString(a) + ": No Result!",
-                                               QString::fromStdString(b) + ": Unplayable File!"}));
+    QCOMPARE(run.dialog.Details(), (QStringList{"Nobody - Nothing.mp3: No Result!", "Missing Song.txt: Unplayable File!"}));
     QCOMPARE(run.chimes, 1);
     QVERIFY(run.Button("ok")->isVisible());
     QVERIFY(run.dialog.isVisible());
@@ -176,8 +175,7 @@ class BatchProgressDialogTest : public QObject {
     QCOMPARE(run.Text("failed"), QString("2 file(s) failed, "));
     QCOMPARE(run.changed.count(), 1);
     QCOMPARE(run.changed.at(0).at(0).toString().toStdString(), marked);
-    QCOMPARE(run.dialog.Details(), (QStringList{QString::fromStdString(plain) + ": No ZEF files",
-                                               QString::fromStdString(ogg) + ": No ZEF files"}));
+    QCOMPARE(run.dialog.Details(), (QStringList{"b.mp3: No ZEF files", "c.ogg: No ZEF files"}));
     QVERIFY(test::LyricsFixture::Records(marked).empty());
     // A deletion run closes itself, without the chime.
     QTRY_VERIFY(!run.dialog.isVisible());
