@@ -89,9 +89,7 @@ int main(int argc, char** argv) {
   const int megabytes = argc > 2 ? std::atoi(argv[2]) : 24;
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString() + "/";
-  {
-    std::ofstream(folder + "PlayerInfos.ini") << "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n";
-  }
+  { std::ofstream(folder + "PlayerInfos.ini") << "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n"; }
   if (zef::LoadCatalogue(folder + "PlayerInfos.ini") != 1) return 1;
   zef::EmbeddedService service;
   std::string error;
@@ -106,7 +104,8 @@ int main(int argc, char** argv) {
   // rewritten whole.
   for (int line = 0; line < 400; ++line) {
     char text[96];
-    std::snprintf(text, sizeof text, "[%02d:%02d:00]line %d of a long song, sung slowly\r\n", line / 60, line % 60, line);
+    std::snprintf(text, sizeof text, "[%02d:%02d:00]line %d of a long song, sung slowly\r\n", line / 60,
+                  line % 60, line);
     song.lyrics += text;
   }
   service.Library()->PutSong(song);
@@ -162,10 +161,12 @@ int main(int argc, char** argv) {
     QTimer::singleShot(20, [&] {
       const QPointF at(cancel->width() / 2.0, cancel->height() / 2.0);
       click_posted = clock.elapsed();
-      QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at),
-                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-      QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at),
-                                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+      QCoreApplication::postEvent(
+          cancel, new QMouseEvent(QEvent::MouseButtonPress, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier));
+      QCoreApplication::postEvent(
+          cancel, new QMouseEvent(QEvent::MouseButtonRelease, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                                  Qt::NoButton, Qt::NoModifier));
     });
   });
   bool finished = false;
@@ -180,8 +181,8 @@ int main(int argc, char** argv) {
   const qint64 took = clock.elapsed() - started;
   ticks.stop();
 
-  std::printf("batch dialog, %d files of %d MB marked (%d marked) in %lld ms: %.0f ms a file\n", files, megabytes,
-              changed, static_cast<long long>(took), static_cast<double>(took) / files);
+  std::printf("batch dialog, %d files of %d MB marked (%d marked) in %lld ms: %.0f ms a file\n", files,
+              megabytes, changed, static_cast<long long>(took), static_cast<double>(took) / files);
   std::printf("event loop: longest gap %lld ms, 99th percentile %lld ms over %zu ticks of 5 ms\n",
               static_cast<long long>(Percentile(gaps, 1.0)), static_cast<long long>(Percentile(gaps, 0.99)),
               gaps.size());
@@ -189,10 +190,11 @@ int main(int argc, char** argv) {
               static_cast<long long>(Percentile(paint.latencies, 1.0)),
               static_cast<long long>(Percentile(paint.latencies, 0.5)), paint.latencies.size());
   if (click_posted >= 0 && click_handled >= 0) {
-    std::printf("Cancel: click handled after %lld ms; the question came %lld ms after the click (after the file at "
-                "hand)\n",
-                static_cast<long long>(click_handled - click_posted),
-                static_cast<long long>(sink.asked_at - click_posted));
+    std::printf(
+        "Cancel: click handled after %lld ms; the question came %lld ms after the click (after the file at "
+        "hand)\n",
+        static_cast<long long>(click_handled - click_posted),
+        static_cast<long long>(sink.asked_at - click_posted));
   }
   const qint64 worst = std::max({Percentile(gaps, 1.0), Percentile(paint.latencies, 1.0),
                                  click_handled >= 0 ? click_handled - click_posted : 0});

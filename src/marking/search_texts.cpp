@@ -21,7 +21,8 @@ TagDisplay TagDisplayFor(const FileInfo& info, const std::string& path) {
   }
   TagDisplay shown;
   shown.info = text;
-  shown.artist = AnsiCodePage().ToUtf8(std::string_view(info.artist, strnlen(info.artist, sizeof info.artist)));
+  shown.artist =
+      AnsiCodePage().ToUtf8(std::string_view(info.artist, strnlen(info.artist, sizeof info.artist)));
   shown.title = AnsiCodePage().ToUtf8(std::string_view(info.title, strnlen(info.title, sizeof info.title)));
   if (shown.title.empty()) {
     const size_t slash = path.find_last_of('/');

@@ -46,7 +46,8 @@ TEST(BatchCancel, TheWorkerWaitsForTheAnswer) {
   Asked asked;
   for (bool quit : {false, true}) {
     bool result = !quit;
-    std::thread worker([&] { result = cancel.Confirm("quit?", [&](const std::string& q) { asked.Push(q); }); });
+    std::thread worker(
+        [&] { result = cancel.Confirm("quit?", [&](const std::string& q) { asked.Push(q); }); });
     EXPECT_EQ(asked.Next(), "quit?");
     EXPECT_EQ(cancel.state(), BatchCancel::State::kAsking);
     cancel.Answer(quit);
@@ -63,7 +64,8 @@ TEST(BatchCancel, AForcedStopAnswersTheOpenQuestionAndAsksNoMore) {
   BatchCancel cancel;
   Asked asked;
   bool stopped = false;
-  std::thread worker([&] { stopped = cancel.Confirm("quit?", [&](const std::string& q) { asked.Push(q); }); });
+  std::thread worker(
+      [&] { stopped = cancel.Confirm("quit?", [&](const std::string& q) { asked.Push(q); }); });
   asked.Next();
   cancel.Force();
   worker.join();
@@ -88,7 +90,9 @@ TEST(BatchCancel, DrivesARunnerOnAWorkerThread) {
     marked.push_back(path);
     return 0;
   };
-  cb.confirm_quit = [&](const std::string& q) { return cancel.Confirm(q, [&](const std::string& s) { asked.Push(s); }); };
+  cb.confirm_quit = [&](const std::string& q) {
+    return cancel.Confirm(q, [&](const std::string& s) { asked.Push(s); });
+  };
   // Pauses far longer than the test: only a request can cut them short.
   BatchRunner runner(BatchRunner::Mode::kMark, {"a", "b", "c", "d"}, cb, {0ms, 60s, 0ms});
   std::thread worker([&] { runner.Run(); });

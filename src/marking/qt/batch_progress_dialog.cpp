@@ -13,25 +13,28 @@
 
 #include "marking/marking_engine.h"
 #include "marking/result_text.h"
-#include "platform/code_page.h"
 #include "marking/text_marking.h"
+#include "platform/code_page.h"
 #include "service/lyrics_client.h"
 
 namespace zef {
 
 BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std::string> paths, Setup setup,
                                          QWidget* parent)
-    : QDialog(parent), paths_(std::move(paths)), setup_(std::move(setup)), messages_(this, setup_.messages), mode_(mode) {
-
+    : QDialog(parent),
+      paths_(std::move(paths)),
+      setup_(std::move(setup)),
+      messages_(this, setup_.messages),
+      mode_(mode) {
   const bool marking = mode == BatchRunner::Mode::kMark;
   setWindowTitle(tr(marking ? kMarkingTitle : kDeletingTitle));
   setModal(true);
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) &
                  ~Qt::WindowContextHelpButtonHint);
 
-  auto* heading = heading_ = new QLabel(tr(marking ? "Finding lyrics and writing them into each file."
-                                        : "Removing the lyrics from each file."),
-                             this);
+  auto* heading = heading_ = new QLabel(
+      tr(marking ? "Finding lyrics and writing them into each file." : "Removing the lyrics from each file."),
+      this);
   heading->setObjectName("heading");
   path_ = new QLabel(this);
   path_->setObjectName("path");
@@ -100,8 +103,8 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
   };
   callbacks.remove = [this](const std::string& path) { return DeleteLyrics(path, worker_details_); };
   callbacks.starting = [this](size_t, const std::string& path) {
-    QMetaObject::invokeMethod(this, [this, p = QString::fromStdString(path)] { ShowPath(p); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, p = QString::fromStdString(path)] { ShowPath(p); }, Qt::QueuedConnection);
   };
   callbacks.finished = [this](const BatchRunner::FileResult& result) {
     // Read on the worker, which alone changes the counts.
@@ -130,8 +133,8 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
   };
   callbacks.confirm_quit = [this](const std::string& question) {
     return cancel_.Confirm(question, [this](const std::string& q) {
-      QMetaObject::invokeMethod(this, [this, q = QString::fromStdString(q)] { AskQuit(q); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, q = QString::fromStdString(q)] { AskQuit(q); }, Qt::QueuedConnection);
     });
   };
   runner_ = std::make_unique<BatchRunner>(mode, paths_, std::move(callbacks),
@@ -168,11 +171,12 @@ void BatchProgressDialog::ShowPath(const QString& path) {
   full_path_ = path;
   path_->setToolTip(path);
   const int width = std::max(path_->width(), path_->minimumWidth());
-  path_->setText(path.isEmpty() ? QStringLiteral(" ") : path_->fontMetrics().elidedText(path, Qt::ElideMiddle, width));
+  path_->setText(path.isEmpty() ? QStringLiteral(" ")
+                                : path_->fontMetrics().elidedText(path, Qt::ElideMiddle, width));
 }
 
-void BatchProgressDialog::ShowProgress(const QString& done, const QString& failed, int position, int done_count,
-                                       int failed_count) {
+void BatchProgressDialog::ShowProgress(const QString& done, const QString& failed, int position,
+                                       int done_count, int failed_count) {
   done_ = done_count;
   failed_ = failed_count;
   bar_->setValue(position);

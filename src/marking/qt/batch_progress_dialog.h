@@ -89,7 +89,8 @@ class BatchProgressDialog : public QDialog {
   void Start();
   void Work();
   void AskQuit(const QString& question);
-  void ShowProgress(const QString& done, const QString& failed, int position, int done_count, int failed_count);
+  void ShowProgress(const QString& done, const QString& failed, int position, int done_count,
+                    int failed_count);
   void ShowPath(const QString& path);
   void OnWorkerEnded();
   // A line of the list; `path` is its file's, for the tool tip.

@@ -137,8 +137,9 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
   status_->setMinimumHeight(140);
   auto* status_layout = new QVBoxLayout(status_box);
   status_layout->addWidget(status_);
-  status_->setPlaceholderText(tr("Click a result to see its lyrics; double-click it, or press Marking, to "
-                                 "write them into the file."));
+  status_->setPlaceholderText(
+      tr("Click a result to see its lyrics; double-click it, or press Marking, to "
+         "write them into the file."));
 
   marking_ = new QPushButton(tr("Marking"), this);
   marking_->setObjectName("marking");
@@ -250,8 +251,9 @@ void SearchDialog::ChooseRow(int row) {
   if (entry.artist.empty() || entry.title.empty()) return;
   int code = 0;
   std::string lyrics;
-  ServiceWaitWindow::Run(this, tr("Fetching the lyrics..."),
-                         [&] { code = engine_->FetchForDisplay(entry.artist, entry.title, lyrics); }, kWaitDelayMs);
+  ServiceWaitWindow::Run(
+      this, tr("Fetching the lyrics..."),
+      [&] { code = engine_->FetchForDisplay(entry.artist, entry.title, lyrics); }, kWaitDelayMs);
   if (code != kMarked) {
     ShowCode(code);
     return;
@@ -267,9 +269,9 @@ void SearchDialog::MarkWithChosen() {
   ShowStatus(search_text::kOnMarking);
   int code = 0;
   std::string lyrics;
-  ServiceWaitWindow::Run(this, tr("Marking the file..."),
-                         [&] { code = engine_->MarkWithChosen(entry.artist, entry.title, lyrics, path); },
-                         kWaitDelayMs);
+  ServiceWaitWindow::Run(
+      this, tr("Marking the file..."),
+      [&] { code = engine_->MarkWithChosen(entry.artist, entry.title, lyrics, path); }, kWaitDelayMs);
   if (code == kMarked) {
     ShowTagInformation();
     status_->setPlainText(BoxText(AnsiCodePage().ToUtf8(lyrics)));

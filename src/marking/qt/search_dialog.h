@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "marking/search_file_list.h"
 #include "marking/qt/lyrics_dialog_services.h"
+#include "marking/search_file_list.h"
 #include "service/answer_lists.h"
 
 class QLabel;

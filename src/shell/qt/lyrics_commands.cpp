@@ -34,11 +34,14 @@ ModelFacts LyricsCommands::CurrentModelFacts() const {
   return {model.name, ModelLabel(model.name), model.vbr, model.wm_drm};
 }
 
-int LyricsCommands::Exec(QDialog& dialog) { return setup_.run_dialog ? setup_.run_dialog(dialog) : dialog.exec(); }
+int LyricsCommands::Exec(QDialog& dialog) {
+  return setup_.run_dialog ? setup_.run_dialog(dialog) : dialog.exec();
+}
 
 void LyricsCommands::ZefMarking() {
   batch_.clear();
-  const CommandDecision decision = DecideZefMarking(list_.Rows(), list_.SingleSelectionFacts(), CurrentModelFacts());
+  const CommandDecision decision =
+      DecideZefMarking(list_.Rows(), list_.SingleSelectionFacts(), CurrentModelFacts());
   switch (decision.action) {
     case CommandDecision::Action::kOpenBatch:
       for (const auto& entry : decision.batch) batch_.push_back(list_.Folder() + entry.second);

@@ -26,7 +26,8 @@ class BatchProgressDialogTest : public QObject {
 
   struct Run {
     Run(Mode mode, std::vector<std::string> paths, BatchRunner::Pacing pacing, test::LyricsFixture& fixture)
-        : dialog(mode, std::move(paths), Setup(pacing, fixture)), changed(&dialog, &BatchProgressDialog::fileChanged),
+        : dialog(mode, std::move(paths), Setup(pacing, fixture)),
+          changed(&dialog, &BatchProgressDialog::fileChanged),
           finished(&dialog, &BatchProgressDialog::runFinished) {}
     BatchProgressDialog::Setup Setup(BatchRunner::Pacing pacing, test::LyricsFixture& fixture) {
       BatchProgressDialog::Setup setup;
@@ -98,7 +99,8 @@ class BatchProgressDialogTest : public QObject {
     QCOMPARE(run.Text("done"), QString("0/2 file(s) marked."));
     QCOMPARE(run.Text("failed"), QString("2 file(s) failed, "));
     QCOMPARE(run.changed.count(), 0);
-    QCOMPARE(run.dialog.Details(), (QStringList{"Nobody - Nothing.mp3: No Result!", "Missing Song.txt: Unplayable File!"}));
+    QCOMPARE(run.dialog.Details(),
+             (QStringList{"Nobody - Nothing.mp3: No Result!", "Missing Song.txt: Unplayable File!"}));
     QCOMPARE(run.chimes, 1);
     QVERIFY(run.Button("ok")->isVisible());
     QVERIFY(run.dialog.isVisible());
@@ -123,7 +125,8 @@ class BatchProgressDialogTest : public QObject {
     QVERIFY(run.dialog.Running());
     QTest::keyClick(&run.dialog, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!run.dialog.isVisible(), 30000);
-    QCOMPARE(run.Questions(), (std::vector<std::string>{BatchRunner::kQuitMarking, BatchRunner::kQuitMarking}));
+    QCOMPARE(run.Questions(),
+             (std::vector<std::string>{BatchRunner::kQuitMarking, BatchRunner::kQuitMarking}));
     QCOMPARE(run.dialog.result(), int(QDialog::Rejected));
     QVERIFY(run.dialog.Cancelled());
     QCOMPARE(run.Text("done"), QString("2/4 file(s) marked."));
@@ -150,8 +153,9 @@ class BatchProgressDialogTest : public QObject {
     QVERIFY(run.dialog.isVisible());
     QCOMPARE(run.chimes, 1);
 
-    Run second(Mode::kMark, {fixture_.Copy("mp3/id3v2.mp3", "3/Some Singer - Some Song.mp3"),
-                             fixture_.Copy("mp3/id3v2.mp3", "4/Some Singer - Some Song.mp3")},
+    Run second(Mode::kMark,
+               {fixture_.Copy("mp3/id3v2.mp3", "3/Some Singer - Some Song.mp3"),
+                fixture_.Copy("mp3/id3v2.mp3", "4/Some Singer - Some Song.mp3")},
                kLongWaits, fixture_);
     second.messages.answers = {MessageAnswer::Yes};
     second.dialog.show();

@@ -149,7 +149,8 @@ int Run() {
     dialog.findChild<QLineEdit*>("artistBox")->setText("Some Singer");
     // The wait window, caught while the search runs.
     QTimer::singleShot(0, [&] {
-      if (auto* wait = dialog.findChild<zef::ServiceWaitWindow*>()) Save(Over(&dialog, wait), "search-wait.png");
+      if (auto* wait = dialog.findChild<zef::ServiceWaitWindow*>())
+        Save(Over(&dialog, wait), "search-wait.png");
     });
     dialog.Search();
     dialog.ChooseRow(0);

@@ -10,8 +10,8 @@
 
 #include "lyrics/model_catalogue.h"
 #include "marking/text_marking.h"
-#include "platform/message_sink.h"
 #include "platform/code_page.h"
+#include "platform/message_sink.h"
 #include "service/embedded_service.h"
 #include "service/http_session.h"
 #include "zef/block_decoder.h"
@@ -24,7 +24,8 @@ namespace zef::test {
 // add), a client session pointed at it, and copies of the fixtures.
 class LyricsFixture {
  public:
-  static constexpr const char* kLyrics = "[00:01:00]Hello & welcome\r\n[00:02:50]second line\r\n[00:04:00]third";
+  static constexpr const char* kLyrics =
+      "[00:01:00]Hello & welcome\r\n[00:02:50]second line\r\n[00:04:00]third";
 
   LyricsFixture() {
     const std::string ini = Path("PlayerInfos.ini");
@@ -46,7 +47,9 @@ class LyricsFixture {
     FreeCatalogue();
   }
 
-  std::string Path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+  std::string Path(const std::string& name) const {
+    return dir.filePath(QString::fromStdString(name)).toStdString();
+  }
 
   void Add(const std::string& artist, const std::string& title, int play_time_s, const std::string& lyrics) {
     LibrarySong song;

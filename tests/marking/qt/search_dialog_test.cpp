@@ -116,7 +116,8 @@ class SearchDialogTest : public QObject {
     open.Type("Nobody", "Nothing at all");
     open.Button("search")->click();
     QCOMPARE(open.Results()->rowCount(), 0);
-    QCOMPARE(open.Messages(), std::vector<std::string>{"Cannot find the lyrics.\r\nPlease try another search keyword."});
+    QCOMPARE(open.Messages(),
+             std::vector<std::string>{"Cannot find the lyrics.\r\nPlease try another search keyword."});
     QCOMPARE(open.chimes, 1);
     QVERIFY(open.Button("marking")->isEnabled());
     // Marking without a chosen row does nothing.

@@ -94,7 +94,8 @@ class LyricsCommandsTest : public QObject {
   void zefMarkingSendsTheUnmarkedFilesToTheBatchDialog() {
     const std::string fresh = fixture_.Copy("mp3/id3v2.mp3", "Music/Some Singer - Some Song.mp3");
     Commands c(fixture_);
-    c.list.rows = {{"Some Singer - Some Song.mp3", "NO", true}, {"marked.mp3", "3 LINES", true}, {"sub", "", true}};
+    c.list.rows = {
+        {"Some Singer - Some Song.mp3", "NO", true}, {"marked.mp3", "3 LINES", true}, {"sub", "", true}};
     c.commands->ZefMarking();
     QCOMPARE(c.opened.size(), size_t(1));
     QCOMPARE(c.opened[0].title, QString("Marking the lyrics"));
@@ -114,11 +115,12 @@ class LyricsCommandsTest : public QObject {
     const char* marked = "This file is already marked with lyrics. \n\n After delete the lyrics, mark it.";
     FileFacts vbr;
     vbr.vbr = true;
-    for (const Case& k : std::vector<Case>{{{}, std::nullopt, {}},
-                                           {{{"a.mp3", "NO", false}}, std::nullopt, {none}},
-                                           {{{"a.mp3", "3 LINES", true}, {"b.mp3", "NO", false}}, std::nullopt, {marked}},
-                                           {{{"a.mp3", "NO", true}}, vbr, {"VBR file is not supported."}},
-                                           {{{"sub", "", true}}, std::nullopt, {none}}}) {
+    for (const Case& k :
+         std::vector<Case>{{{}, std::nullopt, {}},
+                           {{{"a.mp3", "NO", false}}, std::nullopt, {none}},
+                           {{{"a.mp3", "3 LINES", true}, {"b.mp3", "NO", false}}, std::nullopt, {marked}},
+                           {{{"a.mp3", "NO", true}}, vbr, {"VBR file is not supported."}},
+                           {{{"sub", "", true}}, std::nullopt, {none}}}) {
       Commands c(fixture_);
       c.list.rows = k.rows;
       c.list.facts = k.facts;
@@ -167,10 +169,12 @@ class LyricsCommandsTest : public QObject {
     c.list.rows = {{"locked.mp3", "NO", true}};
     c.commands->SearchLyrics();
     QCOMPARE(c.opened.size(), size_t(1));
-    QCOMPARE(c.Messages(), std::vector<std::string>{"Sorry, You can't input lyrics, because of DRM protection."});
+    QCOMPARE(c.Messages(),
+             std::vector<std::string>{"Sorry, You can't input lyrics, because of DRM protection."});
 
     c.messages.messages.clear();
-    c.list.rows = {{"ok.mp3", "NO", true}, {"locked.mp3", "NO", true}, {"sub", "", true}, {"ok.ogg", "NO", true}};
+    c.list.rows = {
+        {"ok.mp3", "NO", true}, {"locked.mp3", "NO", true}, {"sub", "", true}, {"ok.ogg", "NO", true}};
     c.commands->SearchLyrics(true);  // the menu bar's Search... takes one row only
     QCOMPARE(c.opened.size(), size_t(1));
     c.commands->SearchLyrics();
