@@ -9,6 +9,9 @@
 #include "marking/qt/batch_progress_dialog.h"
 #include "marking/qt/lyrics_fixture.h"
 #include "marking/qt/search_dialog.h"
+#include "platform/memory_settings_store.h"
+#include "platform/qt/bitmap_button.h"
+#include "shell/qt/main_window.h"
 
 namespace zef {
 
@@ -183,6 +186,33 @@ class LyricsCommandsTest : public QObject {
     QCOMPARE(c.opened.size(), size_t(2));
     QCOMPARE(c.opened[1].search_files, (std::vector<std::string>{ok, ogg}));
     QCOMPARE(c.opened[1].batch, (std::vector<std::string>{ok, ogg}));
+  }
+
+  // The main window's buttons and menu commands reach the commands once
+  // they are installed.
+  void theWindowsButtonsAndMenusRunTheCommands() {
+    MemorySettingsStore settings;
+    Commands c(fixture_);
+    c.list.rows = {{"a.mp3", "NO", false}};
+    MainWindow window(settings, Catalogue(), c.messages, ShellValues{});
+    window.ProvideFeature(Feature::kMusicList);
+    QVERIFY(!window.Availability().Enabled(3000));
+    c.commands->Install(window);
+    const std::string none = "There is no music file. Please select the music file.";
+    for (int id : {3000, 32775, 3002, 32777, 32771}) {
+      QVERIFY(window.Availability().Enabled(id));
+      c.messages.messages.clear();
+      window.RunCommand(id);
+      QCOMPARE(c.Messages(), std::vector<std::string>{none});
+    }
+    c.list.rows[0].selected = true;
+    fixture_.Copy("mp3/id3v2.mp3", "Music/a.mp3");
+    for (int id : {3001, 32804, 32776}) window.RunCommand(id);
+    QCOMPARE(c.opened.size(), size_t(3));
+    window.show();
+    QTest::mouseClick(window.Button(3001), Qt::LeftButton, {}, QPoint(9, 9));
+    QTRY_COMPARE(c.opened.size(), size_t(4));
+    QCOMPARE(c.opened[3].title, QString("Halvorn ZEF Search"));
   }
 
  private:
