@@ -19,6 +19,7 @@
 #include "platform/qt/single_instance.h"
 #include "platform/qt/skin.h"
 #include "service/http_session.h"
+#include "shell/qt/browser_wiring.h"
 #include "shell/qt/desktop_style.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/splash_screen.h"
@@ -127,6 +128,7 @@ int RunManager(QApplication& app, int argc, char** argv) {
   int code = 0;
   {
     MainWindow window(settings, Catalogue(), messages, outcome.values);
+    PlugBrowser(window);
     messages.SetParent(&window);
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &MainWindow::Raise);
     std::unique_ptr<StartupProbe> probe;
