@@ -13,6 +13,7 @@
 #include "browser/selection_status.h"
 #include "lyrics/model_catalogue.h"
 #include "marking/text_marking.h"
+#include "platform/message_sink.h"
 #include "support/temp_dir.h"
 
 namespace zef {
@@ -133,7 +134,8 @@ TEST(FolderListing, MarkedFileShowsItsModelThenItsLabel) {
             1);
   std::string path = dir.Path("song.mp3");
   fs::copy_file(kData + "/mp3/id3v2.mp3", path);
-  ASSERT_TRUE(MarkFromText(path, "[00:00:50]one\r\n[00:01:00]two", ""));
+  RecordingMessageSink sink;
+  ASSERT_TRUE(MarkFromText(path, "[00:00:50]one\r\n[00:01:00]two", "", sink));
   MusicSummary s;
   ASSERT_EQ(ReadMusicSummary(path, s), SummaryRead::kRead);
   MusicListRow row = MusicFileRow("song.mp3", fs::file_size(path));

@@ -7,6 +7,7 @@
 
 #include "lyrics/model_catalogue.h"
 #include "marking/text_marking.h"
+#include "platform/message_sink.h"
 
 namespace zef::test {
 
@@ -36,7 +37,8 @@ inline void MakeMusicFolder(const std::string& dir) {
     fs::copy_file(data + "/" + c.from, dir + "/" + c.to, fs::copy_options::overwrite_existing);
   }
   std::ofstream(dir + "/notes.txt") << "not music";
-  MarkFromText(dir + "/Marked Song.mp3", "[00:00:50]Hello\r\n[00:01:00]world", "");
+  RecordingMessageSink sink;
+  MarkFromText(dir + "/Marked Song.mp3", "[00:00:50]Hello\r\n[00:01:00]world", "", sink);
 }
 
 }  // namespace zef::test

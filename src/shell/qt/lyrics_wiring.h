@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+
+namespace zef {
+
+class LyricsCommands;
+class MainWindow;
+class MessageSink;
+class MusicList;
+
+// Puts the lyrics commands into the main window over its music list: ZEF
+// marking, search and lyrics deletion from the buttons (3000 to 3002), the
+// menu bar and the list's menu, with the batch progress dialog and the
+// search dialog; a file they change has its row read again. Messages go to
+// `messages`; `chime` sounds at the end of a marking run and after a search
+// (none: silent). The commands belong to the window.
+LyricsCommands* PlugLyricsCommands(MainWindow& window, MusicList& list, MessageSink& messages,
+                                   std::function<void()> chime = {});
+
+}  // namespace zef
