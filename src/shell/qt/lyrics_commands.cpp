@@ -103,6 +103,7 @@ void LyricsCommands::RunBatch(BatchRunner::Mode mode) {
   BatchProgressDialog dialog(mode, batch_, setup_, window_);
   connect(&dialog, &BatchProgressDialog::fileChanged, this,
           [this](const QString& path) { list_.RefreshPath(path.toStdString()); });
+  emit batchDialogOpened(&dialog);
   Exec(dialog);
   // A run still going here (the program is closing) ends after its file
   // when the dialog goes.
@@ -114,6 +115,7 @@ void LyricsCommands::OpenSearch(std::vector<std::string> paths, bool list_mode) 
                       setup_, window_);
   connect(&dialog, &SearchDialog::fileMarked, this,
           [this](const QString& path) { list_.RefreshPath(path.toStdString()); });
+  emit searchDialogOpened(&dialog);
   Exec(dialog);
   batch_.clear();
 }

@@ -19,6 +19,7 @@ class QWidget;
 namespace zef {
 
 class MainWindow;
+class SearchDialog;
 
 // What the lyrics commands need of the music list.
 class LyricsCommandList {
@@ -70,6 +71,11 @@ class LyricsCommands : public QObject {
 
   // The batch list of the last command (full paths), kept until the next.
   const std::vector<std::string>& BatchList() const { return batch_; }
+
+ signals:
+  // A dialog is about to run (for observers such as the journeys' probe).
+  void batchDialogOpened(BatchProgressDialog* dialog);
+  void searchDialogOpened(SearchDialog* dialog);
 
  private:
   ModelFacts CurrentModelFacts() const;

@@ -63,7 +63,8 @@ std::vector<ListedFile> MusicListLyricsAccess::SelectedFiles() const {
   for (int row : list_.SelectedRows()) {
     const MusicListRow& r = list_.Model()->Row(row);
     const bool music = FolderList() && r.IsMusicFile();
-    out.push_back({list_.Model()->PathOf(row), r.columns[kTimeColumn], music ? r.columns[kMarkingColumn] : ""});
+    out.push_back(
+        {list_.Model()->PathOf(row), r.columns[kTimeColumn], music ? r.columns[kMarkingColumn] : ""});
   }
   return out;
 }
