@@ -15,6 +15,7 @@
 #include "marking/result_text.h"
 #include "marking/text_marking.h"
 #include "platform/code_page.h"
+#include "platform/qt/skin.h"
 #include "service/lyrics_client.h"
 
 namespace zef {
@@ -27,13 +28,13 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
       messages_(this, setup_.messages),
       mode_(mode) {
   const bool marking = mode == BatchRunner::Mode::kMark;
-  setWindowTitle(tr(marking ? kMarkingTitle : kDeletingTitle));
+  setWindowTitle(Tr(marking ? kMarkingTitle : kDeletingTitle));
   setModal(true);
   setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) &
                  ~Qt::WindowContextHelpButtonHint);
 
   auto* heading = heading_ = new QLabel(
-      tr(marking ? "Finding lyrics and writing them into each file." : "Removing the lyrics from each file."),
+      Tr(marking ? "Finding lyrics and writing them into each file." : "Removing the lyrics from each file."),
       this);
   heading->setObjectName("heading");
   path_ = new QLabel(this);
@@ -61,9 +62,9 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
   details_->setWordWrap(true);
   details_->setFixedHeight(details_->fontMetrics().height() * 5 + 12);
   details_->hide();
-  ok_ = new QPushButton(tr("OK"), this);
+  ok_ = new QPushButton(Tr("OK"), this);
   ok_->setObjectName("ok");
-  cancel_button_ = new QPushButton(tr("Cancel"), this);
+  cancel_button_ = new QPushButton(Tr("Cancel"), this);
   cancel_button_->setObjectName("cancel");
   // Enter must reach keyPressEvent as a cancel request, not press a button.
   ok_->setAutoDefault(false);
@@ -118,7 +119,7 @@ BatchProgressDialog::BatchProgressDialog(BatchRunner::Mode mode, std::vector<std
     const QString why = changed ? QString()
                         : mode_ == BatchRunner::Mode::kMark
                             ? QString::fromStdString(AnsiCodePage().ToUtf8(MarkingResultText(result.code)))
-                            : tr("No ZEF files");
+                            : Tr("No ZEF files");
     QMetaObject::invokeMethod(
         this,
         [=, this] {
@@ -236,7 +237,7 @@ void BatchProgressDialog::OnWorkerEnded() {
   ShowPath(QString());
   emit runFinished();
   if (runner_->mode() == BatchRunner::Mode::kMark && !finishing_) {
-    heading_->setText(tr("Marking is finished."));
+    heading_->setText(Tr("Marking is finished."));
     cancel_button_->hide();
     ok_->show();
     ok_->setDefault(true);

@@ -17,6 +17,7 @@
 #include "marking/qt/service_wait_window.h"
 #include "marking/search_texts.h"
 #include "platform/code_page.h"
+#include "platform/qt/skin.h"
 #include "service/lyrics_client.h"
 #include "service/name_helpers.h"
 
@@ -54,12 +55,12 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
   client_ = std::make_unique<LyricsClient>(SessionOf(setup_));
   engine_ = std::make_unique<MarkingEngine>(*client_, messages_.Worker());
 
-  setWindowTitle(search_text::kTitle);
+  setWindowTitle(Tr(search_text::kTitle));
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
   // The file and its tags.
-  auto* file_box = new QGroupBox(tr("Music file"), this);
+  auto* file_box = new QGroupBox(Tr("Music file"), this);
   file_name_ = ValueLabel(file_box, "fileName");
   QFont bold = file_name_->font();
   bold.setBold(true);
@@ -67,9 +68,9 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
   info_ = ValueLabel(file_box, "tagInfo");
   artist_ = ValueLabel(file_box, "artist");
   title_ = ValueLabel(file_box, "title");
-  prev_ = new QPushButton(tr("PREV"), file_box);
+  prev_ = new QPushButton(Tr("PREV"), file_box);
   prev_->setObjectName("prev");
-  next_ = new QPushButton(tr("NEXT"), file_box);
+  next_ = new QPushButton(Tr("NEXT"), file_box);
   next_->setObjectName("next");
   position_ = new QLabel(file_box);
   position_->setObjectName("position");
@@ -84,9 +85,9 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
   auto* tags = new QFormLayout;
   tags->setLabelAlignment(Qt::AlignLeft);
   tags->setHorizontalSpacing(14);
-  tags->addRow(tr("Audio"), info_);
-  tags->addRow(tr("Artist"), artist_);
-  tags->addRow(tr("Title"), title_);
+  tags->addRow(Tr("Audio"), info_);
+  tags->addRow(Tr("Artist"), artist_);
+  tags->addRow(Tr("Title"), title_);
   auto* file_layout = new QVBoxLayout(file_box);
   file_layout->addLayout(stepping);
   file_layout->addLayout(tags);
@@ -96,14 +97,14 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
   position_->setVisible(list_mode);
 
   // The search.
-  auto* search_box = new QGroupBox(tr("Search the lyrics service"), this);
+  auto* search_box = new QGroupBox(Tr("Search the lyrics service"), this);
   artist_box_ = new QLineEdit(search_box);
   artist_box_->setObjectName("artistBox");
-  artist_box_->setPlaceholderText(tr("Artist"));
+  artist_box_->setPlaceholderText(Tr("Artist"));
   title_box_ = new QLineEdit(search_box);
   title_box_->setObjectName("titleBox");
-  title_box_->setPlaceholderText(tr("Title"));
-  search_ = new QPushButton(tr("Search"), search_box);
+  title_box_->setPlaceholderText(Tr("Title"));
+  search_ = new QPushButton(Tr("Search"), search_box);
   search_->setObjectName("search");
   search_->setDefault(true);
   auto* words = new QHBoxLayout;
@@ -113,7 +114,7 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
 
   results_view_ = new QTableWidget(0, 3, search_box);
   results_view_->setObjectName("results");
-  results_view_->setHorizontalHeaderLabels({tr("No"), tr("Name"), tr("Title")});
+  results_view_->setHorizontalHeaderLabels({Tr("No"), Tr("Name"), Tr("Title")});
   results_view_->setShowGrid(true);
   results_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   results_view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -130,7 +131,7 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
   search_layout->addLayout(words);
   search_layout->addWidget(results_view_, 1);
 
-  auto* status_box = new QGroupBox(tr("Lyrics"), this);
+  auto* status_box = new QGroupBox(Tr("Lyrics"), this);
   status_ = new QPlainTextEdit(status_box);
   status_->setObjectName("status");
   status_->setReadOnly(true);
@@ -138,14 +139,14 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
   auto* status_layout = new QVBoxLayout(status_box);
   status_layout->addWidget(status_);
   status_->setPlaceholderText(
-      tr("Click a result to see its lyrics; double-click it, or press Marking, to "
+      Tr("Click a result to see its lyrics; double-click it, or press Marking, to "
          "write them into the file."));
 
-  marking_ = new QPushButton(tr("Marking"), this);
+  marking_ = new QPushButton(Tr("Marking"), this);
   marking_->setObjectName("marking");
   marking_->setAutoDefault(false);
   marking_->setEnabled(false);
-  close_ = new QPushButton(tr("Close"), this);
+  close_ = new QPushButton(Tr("Close"), this);
   close_->setObjectName("close");
   close_->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
@@ -211,12 +212,12 @@ void SearchDialog::Search() {
   const std::string title = TrimBlanks(ToAnsi(title_box_->text()));
   if (artist.empty() && title.empty()) {
     if (setup_.chime) setup_.chime();
-    ShowStatus(search_text::kInsertWords);
+    status_->setPlainText(Tr(search_text::kInsertWords));
     return;
   }
   int code = 0;
   std::vector<SearchEntry> found;
-  ServiceWaitWindow::Run(this, tr("Searching the lyrics..."), [&] {
+  ServiceWaitWindow::Run(this, Tr("Searching the lyrics..."), [&] {
     std::string answer;
     code = client_->SearchLyrics(artist, title, answer);
     found = ParseSearchList(answer);
@@ -252,7 +253,7 @@ void SearchDialog::ChooseRow(int row) {
   int code = 0;
   std::string lyrics;
   ServiceWaitWindow::Run(
-      this, tr("Fetching the lyrics..."),
+      this, Tr("Fetching the lyrics..."),
       [&] { code = engine_->FetchForDisplay(entry.artist, entry.title, lyrics); }, kWaitDelayMs);
   if (code != kMarked) {
     ShowCode(code);
@@ -266,11 +267,11 @@ void SearchDialog::MarkWithChosen() {
   if (chosen_ < 0 || chosen_ >= static_cast<int>(results_.size())) return;
   const SearchEntry entry = results_[static_cast<size_t>(chosen_)];
   const std::string path = files_.Current();
-  ShowStatus(search_text::kOnMarking);
+  status_->setPlainText(Tr(search_text::kOnMarking));
   int code = 0;
   std::string lyrics;
   ServiceWaitWindow::Run(
-      this, tr("Marking the file..."),
+      this, Tr("Marking the file..."),
       [&] { code = engine_->MarkWithChosen(entry.artist, entry.title, lyrics, path); }, kWaitDelayMs);
   if (code == kMarked) {
     ShowTagInformation();
