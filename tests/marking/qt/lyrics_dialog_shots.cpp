@@ -3,7 +3,7 @@
 // dialog on copies of the fixtures with the built-in lyrics service, and
 // saves pictures of them for a person to look at:
 //
-//   lyrics-dialog-shots OUTDIR
+//   lyrics-dialog-shots OUTDIR [LANGUAGE-BUNDLE]
 //
 // batch-running.png, batch-cancel-question.png, batch-finished.png,
 // batch-deleting.png, search-single.png, search-marked.png (with the message
@@ -24,6 +24,7 @@
 #include "marking/qt/search_dialog.h"
 #include "marking/qt/service_wait_window.h"
 #include "platform/message_sink.h"
+#include "platform/qt/skin.h"
 #include "shell/qt/desktop_style.h"
 
 namespace {
@@ -178,11 +179,15 @@ int Run() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: lyrics-dialog-shots OUTDIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: lyrics-dialog-shots OUTDIR [LANGUAGE-BUNDLE]\n");
     return 2;
   }
   zef::ApplyDesktopStyle(app);
+  if (argc == 3 && !zef::Skin::Get().LoadBundle(QString::fromLocal8Bit(argv[2]))) {
+    std::fprintf(stderr, "%s: not a language bundle\n", argv[2]);
+    return 1;
+  }
   out_dir = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(out_dir);
   return Run();
