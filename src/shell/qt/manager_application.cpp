@@ -28,6 +28,7 @@
 #include "shell/qt/browser_wiring.h"
 #include "shell/qt/desktop_style.h"
 #include "shell/qt/journey_probe.h"
+#include "shell/qt/lyrics_wiring.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/playback_wiring.h"
 #include "shell/qt/splash_screen.h"
@@ -150,6 +151,7 @@ int RunManager(QApplication& app, int argc, char** argv) {
       StartJourneyProbe(&window);
       if (JourneyProbe* probe = ActiveJourneyProbe()) probe->ReportButtons();
     });
+    PlugLyricsCommands(window, *browser->List(), messages, [] { PlayChime(); });
     messages.SetParent(&window);
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &MainWindow::Raise);
     std::unique_ptr<StartupProbe> probe;
