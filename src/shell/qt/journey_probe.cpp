@@ -29,6 +29,7 @@ JourneyProbe::JourneyProbe(QWidget* root, QStringList names)
 }
 
 void JourneyProbe::Say(const QString& text) {
+  if (std::getenv("ZEF_WIDGET_PROBE") == nullptr) return;
   std::fprintf(stderr, "zef-manager: %s\n", qPrintable(text));
   std::fflush(stderr);
 }

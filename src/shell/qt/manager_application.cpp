@@ -24,6 +24,8 @@
 #include "player/mpv/mpv_player_control.h"
 #include "service/http_session.h"
 #include "shell/qt/desktop_style.h"
+#include "player/qt/media_panel_widget.h"
+#include "shell/qt/editor_wiring.h"
 #include "shell/qt/journey_probe.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/playback_wiring.h"
@@ -140,7 +142,8 @@ int RunManager(QApplication& app, int argc, char** argv) {
     ManagerPanelHost panel_host;
     MainWindow window(settings, Catalogue(), messages, outcome.values);
     panel_host.Attach(&window);
-    PlugPlayback(window, control, messages, panel_host);
+    MediaPanelWidget* media = PlugPlayback(window, control, messages, panel_host);
+    PlugEditor(window, *media, control, messages, settings, panel_host);
     QObject::connect(&window, &MainWindow::BrowserReady, &window, [&window] {
       StartJourneyProbe(&window);
       if (JourneyProbe* probe = ActiveJourneyProbe()) probe->ReportButtons();
