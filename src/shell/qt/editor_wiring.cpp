@@ -70,6 +70,7 @@ void EditorWiring::Enter() {
     return;
   }
   window_.ShowEditor(true);
+  emit editorShown(true);
   JourneyProbe::Say(QStringLiteral("editor opened"));
 }
 
@@ -77,6 +78,7 @@ void EditorWiring::Leave() {
   if (!window_.EditorShown()) return;
   panel_->Close();
   window_.ShowEditor(false);
+  emit editorShown(false);
   PostMessage(&window_, WindowMessage::kRelistTreeItem);
   JourneyProbe::Say(QStringLiteral("editor closed"));
 }

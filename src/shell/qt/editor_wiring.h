@@ -49,6 +49,10 @@ class EditorWiring : public QObject, public EditorKeyHandler {
   bool EditingCell() const override;
   bool HandleSyncKey(SyncKey key, Qt::KeyboardModifiers modifiers) override;
 
+ signals:
+  // Editor mode began or ended.
+  void editorShown(bool shown);
+
  private:
   void OnBarCommand(int id);
 

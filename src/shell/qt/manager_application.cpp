@@ -14,6 +14,8 @@
 
 #include "lyrics/model_catalogue.h"
 #include "platform/program_folder.h"
+#include "browser/qt/browser.h"
+#include "browser/qt/music_list.h"
 #include "platform/qt/message_box_sink.h"
 #include "platform/qt/qt_settings_store.h"
 #include "platform/qt/single_instance.h"
@@ -22,9 +24,10 @@
 #include "player/mpv/mpv_audio_player.h"
 #include "player/mpv/mpv_chime.h"
 #include "player/mpv/mpv_player_control.h"
-#include "service/http_session.h"
-#include "shell/qt/desktop_style.h"
 #include "player/qt/media_panel_widget.h"
+#include "service/http_session.h"
+#include "shell/qt/browser_wiring.h"
+#include "shell/qt/desktop_style.h"
 #include "shell/qt/editor_wiring.h"
 #include "shell/qt/journey_probe.h"
 #include "shell/qt/main_window.h"
@@ -142,8 +145,12 @@ int RunManager(QApplication& app, int argc, char** argv) {
     ManagerPanelHost panel_host;
     MainWindow window(settings, Catalogue(), messages, outcome.values);
     panel_host.Attach(&window);
+    Browser* browser = PlugBrowser(window);
+    panel_host.selected_file = [browser] { return browser->List()->SelectedPath(); };
     MediaPanelWidget* media = PlugPlayback(window, control, messages, panel_host);
-    PlugEditor(window, *media, control, messages, settings, panel_host);
+    EditorWiring* editor = PlugEditor(window, *media, control, messages, settings, panel_host);
+    editor->selected_files = [browser] { return browser->List()->SelectedPaths(); };
+    QObject::connect(editor, &EditorWiring::editorShown, browser, &Browser::SetEditorShown);
     QObject::connect(&window, &MainWindow::BrowserReady, &window, [&window] {
       StartJourneyProbe(&window);
       if (JourneyProbe* probe = ActiveJourneyProbe()) probe->ReportButtons();
