@@ -154,7 +154,7 @@ Bitmap BarButton(Icon icon, const QString& label, bool primary, const QFont& fon
                label);
   };
   const int text_width = label.isEmpty() ? 0 : qCeil(QFontMetricsF(font).horizontalAdvance(label));
-  const QSize face(label.isEmpty() ? kBarIconButtonWidth : text_width + 44, kBarButtonHeight);
+  const QSize face(label.isEmpty() ? kBarIconButtonWidth : text_width + 36, kBarButtonHeight);
   return Faces(face, kPushFaces, draw);
 }
 
@@ -196,13 +196,22 @@ void AddButtonBitmaps(std::map<int, Bitmap>& out, const Language& lang) {
   out[kLeaveEditorFace] = ToolButton(Icon::kDone, lang.Label("Done"), false, false, tool);
   const QFont bar = SkinFont(lang, 12);
   const QFont bar_bold = SkinFont(lang, 12, QFont::Bold);
-  out[kSetTimeFace] = BarButton(Icon::kEditor, lang.Label("Set Time"), false, bar);
-  out[kInputLyricsFace] = BarButton(Icon::kEdit, lang.Label("Input Lyrics"), false, bar);
-  out[kImportFace] = BarButton(Icon::kImport, lang.Label("Import"), false, bar);
-  out[kAdvancedFace] = BarButton(Icon::kSetup, QString(), false, bar);
-  out[kMarkLyricsFace] = BarButton(Icon::kMark, lang.Label("Mark"), true, bar_bold);
-  out[kCloseEditorFace] = BarButton(Icon::kClose, QString(), false, bar);
-  out[kSendFace] = BarButton(Icon::kSend, QString(), false, bar);
+  const struct {
+    int id;
+    Icon icon;
+    const char* label;
+    bool primary;
+  } bar_buttons[] = {
+      {kSetTimeFace, Icon::kEditor, "Set Time", false},     {kInputLyricsFace, Icon::kEdit, "Input Lyrics", false},
+      {kImportFace, Icon::kImport, "Import", false},         {kAdvancedFace, Icon::kSetup, nullptr, false},
+      {kMarkLyricsFace, Icon::kMark, "Mark", true},          {kCloseEditorFace, Icon::kClose, "Close", false},
+      {kSendFace, Icon::kSend, nullptr, false},
+  };
+  for (const auto& b : bar_buttons) {
+    const QString label = b.label ? lang.Label(b.label) : QString();
+    out[b.id] = BarButton(b.icon, label, b.primary, b.primary ? bar_bold : bar);
+    out[b.id + kCompactBarFaceOffset] = BarButton(b.icon, QString(), b.primary, bar);
+  }
   out[kSetupFace] = WithFont(HeaderButton(Icon::kSetup, lang.Label("Setup")), header);
   out[kAboutFace] = WithFont(HeaderButton(Icon::kAbout, lang.Label("About")), header);
 }

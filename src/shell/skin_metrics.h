@@ -53,6 +53,8 @@ inline constexpr int kAdvancedFace = 243;
 inline constexpr int kMarkLyricsFace = 244;
 inline constexpr int kCloseEditorFace = 245;
 inline constexpr int kSendFace = 246;
+// The same without their labels, for a narrow bar.
+inline constexpr int kCompactBarFaceOffset = 10;
 
 // Bands from the top of the client area.
 inline constexpr int kCaptionHeight = 26;

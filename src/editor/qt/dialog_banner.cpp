@@ -11,6 +11,7 @@ namespace zef {
 DialogBanner::DialogBanner(const QString& name, const QString& help, QWidget* parent)
     : QWidget(parent), name_(name), help_(help) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFixedHeight(sizeHint().height());
 }
 
 QSize DialogBanner::sizeHint() const { return {360, help_.isEmpty() ? 34 : 54}; }

@@ -30,6 +30,7 @@ InputLyricsDialog::InputLyricsDialog(QWidget* parent) : QDialog(parent) {
   box_->setObjectName(QStringLiteral("lyricsBox"));
   box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   box_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  box_->setTabChangesFocus(true);
   box_->setPlaceholderText(Tr("Type or paste the lyrics here."));
   QFont text_font = box_->font();
   text_font.setPixelSize(15);

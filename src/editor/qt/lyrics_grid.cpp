@@ -109,6 +109,9 @@ void LyricsGrid::ShowRow(int row) {
 }
 
 bool LyricsGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // A typed character opens no time editor (it takes no keys): the main
+  // minus key, for one, lowers the selected times and then reaches the grid.
+  if (trigger == QAbstractItemView::AnyKeyPressed && index.column() == LyricsGridModel::kTimeColumn) return false;
   if (event != nullptr && event->type() == QEvent::KeyPress &&
       (trigger == QAbstractItemView::AnyKeyPressed || trigger == QAbstractItemView::EditKeyPressed)) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -135,6 +138,11 @@ void LyricsGrid::keyPressEvent(QKeyEvent* event) {
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   if (plain && (event->key() == Qt::Key_Delete)) {
     ClearSelected();
+    return;
+  }
+  if (plain && event->key() == Qt::Key_Backspace && !EditingCell()) {
+    // Backspace edits the focused cell and takes its last character away.
+    edit(currentIndex(), QAbstractItemView::AnyKeyPressed, event);
     return;
   }
   if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !EditingCell()) {

@@ -69,18 +69,31 @@ bool SyncEditorBar::event(QEvent* event) {
 
 void SyncEditorBar::resizeEvent(QResizeEvent*) { LayOut(); }
 
+int SyncEditorBar::NeededWidth(bool compact) {
+  const int offset = compact ? skin::kCompactBarFaceOffset : 0;
+  int width = 2 * 6 + 12 + 3 * 4 + 2 * 2 + 16;
+  for (const BarButton& spec : kLeft) width += FaceWidth(spec.face + offset);
+  for (const BarButton& spec : kRight) width += FaceWidth(spec.face + offset);
+  return width;
+}
+
 void SyncEditorBar::LayOut() {
+  // Labels while they fit; the icons alone (with their tool tips) when not.
+  compact_ = width() < NeededWidth(false);
+  const int offset = compact_ ? skin::kCompactBarFaceOffset : 0;
   const int top = (height() - skin::kBarButtonHeight) / 2;
   int x = 6;
   for (const BarButton& spec : kLeft) {
-    const int w = FaceWidth(spec.face);
+    const int w = FaceWidth(spec.face + offset);
+    buttons_[spec.id]->SetFaceBitmap(spec.face + offset);
     buttons_[spec.id]->Place(QRect(x, top, w, skin::kBarButtonHeight));
     x += w + (spec.id == kImport ? 12 : 4);
   }
   int right = width() - 6;
   for (auto it = std::rbegin(kRight); it != std::rend(kRight); ++it) {
-    const int w = FaceWidth(it->face);
+    const int w = FaceWidth(it->face + offset);
     right -= w;
+    buttons_[it->id]->SetFaceBitmap(it->face + offset);
     buttons_[it->id]->Place(QRect(right, top, w, skin::kBarButtonHeight));
     right -= 2;
   }

@@ -32,6 +32,8 @@ class SyncEditorBar : public ShellPanel {
 
   BitmapButton* Button(int id) const;
   QSize sizeHint() const override;
+  // The buttons show their icons only (the bar is too narrow for labels).
+  bool Compact() const { return compact_; }
 
  signals:
   void commandClicked(int id);
@@ -43,8 +45,10 @@ class SyncEditorBar : public ShellPanel {
 
  private:
   void LayOut();
+  static int NeededWidth(bool compact);
 
   std::map<int, BitmapButton*> buttons_;
+  bool compact_ = false;
 };
 
 }  // namespace zef

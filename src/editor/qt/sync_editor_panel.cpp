@@ -40,10 +40,8 @@ SyncEditorPanel::SyncEditorPanel(EditorPlayback& player, MessageSink& messages, 
   bold.setBold(true);
   file_line_->setFont(bold);
   file_line_->setTextFormat(Qt::PlainText);
-  key_line_ = new QLabel(
-      Tr("X play  \u00B7  C pause  \u00B7  V stop  \u00B7  Space set time  \u00B7  + \u2212 nudge  "
-         "\u00B7  Ctrl+\u2190 \u2192 jump"),
-      this);
+  key_line_ = new QLabel(Tr("X play \u00B7 C pause \u00B7 V stop \u00B7 Space set time \u00B7 + \u2212 nudge"), this);
+  key_line_->setToolTip(Tr("Ctrl+Left and Ctrl+Right jump back and forward by the play offset"));
   key_line_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   QFont small = key_line_->font();
   small.setPixelSize(12);
@@ -87,6 +85,12 @@ bool SyncEditorPanel::Open(const std::string& path) {
 void SyncEditorPanel::Close() {
   if (grid_->EditingCell()) grid_->setFocus();  // the edit goes into the cell first
   editor_.Close();
+}
+
+void SyncEditorPanel::resizeEvent(QResizeEvent* event) {
+  ShellPanel::resizeEvent(event);
+  // The keys' line goes when it would squeeze the file's name.
+  key_line_->setVisible(width() >= key_line_->sizeHint().width() + 180);
 }
 
 void SyncEditorPanel::ShowFileLine() {

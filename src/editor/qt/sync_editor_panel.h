@@ -63,6 +63,7 @@ class SyncEditorPanel : public ShellPanel, private SyncEditorView {
 
  protected:
   void OnShutdownRequest() override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // SyncEditorView

@@ -201,7 +201,6 @@ void MainWindow::SetCommand(int command, std::function<void()> run) { commands_[
 void MainWindow::ShowEditor(bool shown) {
   editor_shown_ = shown;
   static_cast<ToggleButton*>(buttons_[3003])->SetState(shown);
-  buttons_[3009]->setVisible(shown);
   if (editor_panel_) editor_panel_->setVisible(shown);
   if (editor_bar_) {
     editor_bar_->setVisible(shown);

@@ -70,9 +70,9 @@ class MainWindow : public QWidget {
   void SetEditorKeyHandler(EditorKeyHandler* handler) { editor_keys_ = handler; }
   // Editor mode on or off: the sync editor panel and its bar take the
   // list's and the address box's places (the media panel shows with them),
-  // the Sync Editor button shows the state and the Done button (3009) shows
-  // while the editor does; the player model cannot be changed meanwhile.
-  // Leaving shows the media panel as the Preview button says.
+  // the Sync Editor button shows the state, and the player model cannot be
+  // changed meanwhile. Leaving shows the media panel as the Preview button
+  // says.
   void ShowEditor(bool shown);
 
   // Shows the window and starts the start-up worker.

@@ -3,6 +3,7 @@
 
 #include "player/qt/media_panel_widget.h"
 #include "shell/command_availability.h"
+#include "shell/qt/journey_probe.h"
 #include "shell/qt/main_window.h"
 
 namespace zef {
@@ -27,6 +28,9 @@ MediaPanelWidget* PlugPlayback(MainWindow& window, MediaPlayerControl& control, 
     panel->Play();
   });
   window.ProvideFeature(Feature::kMediaPanel);
+  QObject::connect(panel, &MediaPanelWidget::stateChanged, panel, [panel] {
+    JourneyProbe::Say(QStringLiteral("media state %1").arg(static_cast<int>(panel->Panel().State())));
+  });
   return panel;
 }
 
