@@ -202,9 +202,12 @@ void AddButtonBitmaps(std::map<int, Bitmap>& out, const Language& lang) {
     const char* label;
     bool primary;
   } bar_buttons[] = {
-      {kSetTimeFace, Icon::kEditor, "Set Time", false},     {kInputLyricsFace, Icon::kEdit, "Input Lyrics", false},
-      {kImportFace, Icon::kImport, "Import", false},         {kAdvancedFace, Icon::kSetup, nullptr, false},
-      {kMarkLyricsFace, Icon::kMark, "Mark", true},          {kCloseEditorFace, Icon::kClose, "Close", false},
+      {kSetTimeFace, Icon::kEditor, "Set Time", false},
+      {kInputLyricsFace, Icon::kEdit, "Input Lyrics", false},
+      {kImportFace, Icon::kImport, "Import", false},
+      {kAdvancedFace, Icon::kSetup, nullptr, false},
+      {kMarkLyricsFace, Icon::kMark, "Mark", true},
+      {kCloseEditorFace, Icon::kClose, "Close", false},
       {kSendFace, Icon::kSend, nullptr, false},
   };
   for (const auto& b : bar_buttons) {

@@ -111,7 +111,8 @@ void LyricsGrid::ShowRow(int row) {
 bool LyricsGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   // A typed character opens no time editor (it takes no keys): the main
   // minus key, for one, lowers the selected times and then reaches the grid.
-  if (trigger == QAbstractItemView::AnyKeyPressed && index.column() == LyricsGridModel::kTimeColumn) return false;
+  if (trigger == QAbstractItemView::AnyKeyPressed && index.column() == LyricsGridModel::kTimeColumn)
+    return false;
   if (event != nullptr && event->type() == QEvent::KeyPress &&
       (trigger == QAbstractItemView::AnyKeyPressed || trigger == QAbstractItemView::EditKeyPressed)) {
     auto* key = static_cast<QKeyEvent*>(event);

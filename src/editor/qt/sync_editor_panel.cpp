@@ -40,7 +40,8 @@ SyncEditorPanel::SyncEditorPanel(EditorPlayback& player, MessageSink& messages, 
   bold.setBold(true);
   file_line_->setFont(bold);
   file_line_->setTextFormat(Qt::PlainText);
-  key_line_ = new QLabel(Tr("X play \u00B7 C pause \u00B7 V stop \u00B7 Space set time \u00B7 + \u2212 nudge"), this);
+  key_line_ =
+      new QLabel(Tr("X play \u00B7 C pause \u00B7 V stop \u00B7 Space set time \u00B7 + \u2212 nudge"), this);
   key_line_->setToolTip(Tr("Ctrl+Left and Ctrl+Right jump back and forward by the play offset"));
   key_line_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   QFont small = key_line_->font();

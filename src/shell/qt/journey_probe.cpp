@@ -38,7 +38,8 @@ void JourneyProbe::ReportButtons() {
   // BitmapButton has no meta-object of its own: findChildren cannot tell it.
   for (QWidget* widget : root_->findChildren<QWidget*>()) {
     auto* button = dynamic_cast<BitmapButton*>(widget);
-    if (button && button->isVisible()) Say(QStringLiteral("button %1 %2").arg(button->Id()).arg(Place(button)));
+    if (button && button->isVisible())
+      Say(QStringLiteral("button %1 %2").arg(button->Id()).arg(Place(button)));
   }
 }
 

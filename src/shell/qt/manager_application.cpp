@@ -12,10 +12,10 @@
 #include <ctime>
 #include <memory>
 
-#include "lyrics/model_catalogue.h"
-#include "platform/program_folder.h"
 #include "browser/qt/browser.h"
 #include "browser/qt/music_list.h"
+#include "lyrics/model_catalogue.h"
+#include "platform/program_folder.h"
 #include "platform/qt/message_box_sink.h"
 #include "platform/qt/qt_settings_store.h"
 #include "platform/qt/single_instance.h"

@@ -86,8 +86,8 @@ class LyricsGridTest : public QObject {
     QCOMPARE(Editor()->blockCount(), LyricCellEditor::kMaxLines);
     QTest::keyClick(Editor(), Qt::Key_Return);
     const std::string mark(kBreakMark);
-    QCOMPARE(rows_->At(0).lyric, "one" + mark + "two" + mark + "three" + mark + "four" + mark + "five" + mark +
-                                     "sixseven");
+    QCOMPARE(rows_->At(0).lyric,
+             "one" + mark + "two" + mark + "three" + mark + "four" + mark + "five" + mark + "sixseven");
     QVERIFY(grid_->model()->data(Index(0, 2)).toString().startsWith(QString::fromUtf8("one \u21B5 two")));
 
     // Shift+Enter: the text after the caret goes into a new row below.

@@ -104,7 +104,8 @@ class EditorWiringTest : public QObject {
     grid->setCurrentIndex(grid->model()->index(1, 2));
     QTest::keyClick(grid, Qt::Key_Return);
     QVERIFY(wiring_->EditingCell());
-    for (Qt::Key key : {Qt::Key_Space, Qt::Key_X, Qt::Key_C}) QTest::keyClick(QApplication::focusWidget(), key);
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_X, Qt::Key_C})
+      QTest::keyClick(QApplication::focusWidget(), key);
     QVERIFY(qobject_cast<LyricCellEditor*>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(rows.At(1), (EditorRow{"", "two xc", false}));
