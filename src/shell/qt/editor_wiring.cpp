@@ -50,7 +50,9 @@ EditorWiring::EditorWiring(MainWindow& window, MediaPanelWidget& media, MediaPla
   window.ProvideFeature(Feature::kSyncEditor);
 }
 
-EditorWiring::~EditorWiring() { window_.SetEditorKeyHandler(nullptr); }
+// The window removes its key filter before its children (this among them)
+// go, so the handler is never called after this.
+EditorWiring::~EditorWiring() = default;
 
 void EditorWiring::Enter() {
   const std::vector<std::string> files = selected_files ? selected_files() : std::vector<std::string>{};
