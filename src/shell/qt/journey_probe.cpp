@@ -29,13 +29,17 @@ JourneyProbe::JourneyProbe(QWidget* root, QStringList names)
 }
 
 void JourneyProbe::Say(const QString& text) {
+  if (std::getenv("ZEF_WIDGET_PROBE") == nullptr) return;
   std::fprintf(stderr, "zef-manager: %s\n", qPrintable(text));
   std::fflush(stderr);
 }
 
 void JourneyProbe::ReportButtons() {
-  for (BitmapButton* button : root_->findChildren<BitmapButton*>()) {
-    if (button->isVisible()) Say(QStringLiteral("button %1 %2").arg(button->Id()).arg(Place(button)));
+  // BitmapButton has no meta-object of its own: findChildren cannot tell it.
+  for (QWidget* widget : root_->findChildren<QWidget*>()) {
+    auto* button = dynamic_cast<BitmapButton*>(widget);
+    if (button && button->isVisible())
+      Say(QStringLiteral("button %1 %2").arg(button->Id()).arg(Place(button)));
   }
 }
 

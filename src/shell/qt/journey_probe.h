@@ -20,7 +20,7 @@ class JourneyProbe : public QObject {
 
   // Writes the buttons now.
   void ReportButtons();
-  // Writes one line "zef-manager: TEXT".
+  // Writes one line "zef-manager: TEXT" while ZEF_WIDGET_PROBE is set.
   static void Say(const QString& text);
 
  protected:

@@ -200,6 +200,27 @@ void MainWindow::PlugPanel(PanelSlot slot, ShellPanel* panel) {
 
 void MainWindow::SetCommand(int command, std::function<void()> run) { commands_[command] = std::move(run); }
 
+void MainWindow::ShowEditor(bool shown) {
+  editor_shown_ = shown;
+  static_cast<ToggleButton*>(buttons_[3003])->SetState(shown);
+  if (editor_panel_) editor_panel_->setVisible(shown);
+  if (editor_bar_) {
+    editor_bar_->setVisible(shown);
+    editor_bar_->raise();
+  }
+  if (shown) {
+    // Times are set while the song plays: the media panel shows with the
+    // editor, whatever the Preview button says.
+    media_shown_ = media_panel_ != nullptr;
+    if (media_panel_) media_panel_->setVisible(true);
+  } else {
+    ShowMediaPanel(static_cast<ToggleButton*>(buttons_[3004])->IsOn());
+  }
+  LayOut();
+  update();
+  if (shown && editor_panel_) editor_panel_->setFocus();
+}
+
 void MainWindow::ProvideFeature(Feature feature) {
   availability_.Provide(feature);
   UpdateCommands();

@@ -24,9 +24,11 @@
 #include "player/mpv/mpv_audio_player.h"
 #include "player/mpv/mpv_chime.h"
 #include "player/mpv/mpv_player_control.h"
+#include "player/qt/media_panel_widget.h"
 #include "service/http_session.h"
 #include "shell/qt/browser_wiring.h"
 #include "shell/qt/desktop_style.h"
+#include "shell/qt/editor_wiring.h"
 #include "shell/qt/journey_probe.h"
 #include "shell/qt/lyrics_wiring.h"
 #include "shell/qt/main_window.h"
@@ -143,10 +145,13 @@ int RunManager(QApplication& app, int argc, char** argv) {
     MpvPlayerControl control;
     ManagerPanelHost panel_host;
     MainWindow window(settings, Catalogue(), messages, outcome.values);
-    Browser* browser = PlugBrowser(window);
     panel_host.Attach(&window);
+    Browser* browser = PlugBrowser(window);
     panel_host.selected_file = [browser] { return browser->List()->SelectedPath(); };
-    PlugPlayback(window, control, messages, panel_host);
+    MediaPanelWidget* media = PlugPlayback(window, control, messages, panel_host);
+    EditorWiring* editor = PlugEditor(window, *media, control, messages, settings, panel_host);
+    editor->selected_files = [browser] { return browser->List()->SelectedPaths(); };
+    QObject::connect(editor, &EditorWiring::editorShown, browser, &Browser::SetEditorShown);
     QObject::connect(&window, &MainWindow::BrowserReady, &window, [&window] {
       StartJourneyProbe(&window);
       if (JourneyProbe* probe = ActiveJourneyProbe()) probe->ReportButtons();

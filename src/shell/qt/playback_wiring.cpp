@@ -3,6 +3,7 @@
 
 #include "player/qt/media_panel_widget.h"
 #include "shell/command_availability.h"
+#include "shell/qt/journey_probe.h"
 #include "shell/qt/main_window.h"
 
 namespace zef {
@@ -29,6 +30,9 @@ MediaPanelWidget* PlugPlayback(MainWindow& window, MediaPlayerControl& control, 
   window.ProvideFeature(Feature::kMediaPanel);
   // The player's display follows the model chosen.
   QObject::connect(&window, &MainWindow::ModelChanged, panel, &MediaPanelWidget::FollowCurrentModel);
+  QObject::connect(panel, &MediaPanelWidget::stateChanged, panel, [panel] {
+    JourneyProbe::Say(QStringLiteral("media state %1").arg(static_cast<int>(panel->Panel().State())));
+  });
   return panel;
 }
 
