@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "editor/media_panel_playback.h"
+#include "editor/sync_editor_preview.h"
 #include "editor/qt/sync_editor_bar.h"
 #include "editor/qt/sync_editor_panel.h"
 #include "platform/message_sink.h"
@@ -25,7 +26,10 @@ EditorWiring::EditorWiring(MainWindow& window, MediaPanelWidget& media, MediaPla
       messages_(messages),
       playback_(std::make_unique<MediaPanelPlayback>(media.Panel(), control)),
       panel_(new SyncEditorPanel(*playback_, messages, settings, &window)),
-      bar_(new SyncEditorBar(&window)) {
+      bar_(new SyncEditorBar(&window)),
+      media_(&media),
+      preview_rows_(std::make_unique<SyncEditorPreview>(panel_->Editor())) {
+  media.SetPreviewEditor(preview_rows_.get());
   window.PlugPanel(PanelSlot::kEditorPanel, panel_);
   window.PlugPanel(PanelSlot::kEditorBar, bar_);
   window.SetEditorKeyHandler(this);
@@ -52,7 +56,9 @@ EditorWiring::EditorWiring(MainWindow& window, MediaPanelWidget& media, MediaPla
 
 // The window removes its key filter before its children (this among them)
 // go, so the handler is never called after this.
-EditorWiring::~EditorWiring() = default;
+EditorWiring::~EditorWiring() {
+  if (media_) media_->SetPreviewEditor(nullptr);
+}
 
 void EditorWiring::Enter() {
   const std::vector<std::string> files = selected_files ? selected_files() : std::vector<std::string>{};

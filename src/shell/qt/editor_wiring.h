@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,13 +21,15 @@ class MessageSink;
 class SettingsStore;
 class SyncEditorBar;
 class SyncEditorPanel;
+class SyncEditorPreview;
 
 // The sync editor in the main window: its panel in the list's place and its
 // button bar over the address band; entering (button 3008, the list menu's
 // "&Edit" 32780, and button 3003 while the editor is not shown) with the
 // checks of the one selected file, leaving (button 3009, the bar's close
 // 2005, and 3003 while shown); the key filter's keys; the media panel's
-// playback and its file while the editor is shown.
+// playback and its file while the editor is shown, and the editor's rows
+// for the media panel's preview in editor mode.
 class EditorWiring : public QObject, public EditorKeyHandler {
   Q_OBJECT
 
@@ -61,6 +64,8 @@ class EditorWiring : public QObject, public EditorKeyHandler {
   std::unique_ptr<EditorPlayback> playback_;
   SyncEditorPanel* panel_;
   SyncEditorBar* bar_;
+  QPointer<MediaPanelWidget> media_;
+  std::unique_ptr<SyncEditorPreview> preview_rows_;
 };
 
 // Makes the editor's wiring (a child of the window) and plugs it in; the
