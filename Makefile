@@ -36,8 +36,9 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@$(BUILD)/bench/zef-bench
+	@$(BUILD)/bin/zef-bench
 	@bench/manager-startup $(BUILD)/bin
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/batch-dialog-latency 8 96
 
 clean:
 	rm -rf $(BUILD)

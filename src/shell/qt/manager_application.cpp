@@ -30,6 +30,7 @@
 #include "shell/qt/desktop_style.h"
 #include "shell/qt/editor_wiring.h"
 #include "shell/qt/journey_probe.h"
+#include "shell/qt/lyrics_wiring.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/playback_wiring.h"
 #include "shell/qt/splash_screen.h"
@@ -146,6 +147,7 @@ int RunManager(QApplication& app, int argc, char** argv) {
     MainWindow window(settings, Catalogue(), messages, outcome.values);
     panel_host.Attach(&window);
     Browser* browser = PlugBrowser(window);
+    PlugLyricsCommands(window, *browser->List(), messages, [] { PlayChime(); });
     panel_host.selected_file = [browser] { return browser->List()->SelectedPath(); };
     MediaPanelWidget* media = PlugPlayback(window, control, messages, panel_host);
     EditorWiring* editor = PlugEditor(window, *media, control, messages, settings, panel_host);
