@@ -162,8 +162,12 @@ bool SyncEditor::Mark() {
     sink_.Show(editor_message::kChooseFile, MessageKind::Information);
     return false;
   }
-  const std::string text = ExportText();
+  size_t refused = 0;
+  const std::string text = ExportText(&refused);
   if (text.empty()) return false;
+  if (refused > 0) {
+    sink_.Show(std::to_string(refused) + editor_message::kBreaksLeftOut, MessageKind::Information);
+  }
   int code = 0;
   {
     Busy busy(view_);

@@ -26,6 +26,10 @@ inline constexpr const char* kFail = "Fail";
 inline constexpr const char* kVbrRefused = "VBR file is not supported.";
 inline constexpr const char* kNoId3v2 = "This file does not have ID3tagV2.";
 inline constexpr const char* kCannotOpen = "Failed to open file";
+// After the number of lyrics too long for their line breaks.
+inline constexpr const char* kBreaksLeftOut =
+    " lyric line(s) are too long to keep their line breaks on the player's display: they are marked "
+    "without them.";
 inline constexpr const char* kAskMarkBeforeClose =
     "Data will loss not marked lyrics on music file.\r\nDo you want to marking Before close";
 }  // namespace editor_message

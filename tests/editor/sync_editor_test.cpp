@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -170,6 +171,17 @@ TEST_F(SyncEditorTest, TheTapDelayIsTakenOffTheTimesSetAndNothingElse) {
   view.selected = {1};
   editor.OnKey(SyncKeyCode::kPadPlus, false, false);
   EXPECT_EQ(rows.At(1).time, "00:02:07");
+}
+
+TEST_F(SyncEditorTest, ALyricTooLongForItsLineBreaksIsMarkedWithoutThemAndSaysSo) {
+  const std::string song = Copy("ogg/long.ogg");
+  ASSERT_TRUE(editor.Open(song));
+  const std::string mark(kBreakMark);
+  rows.Assign({{"00:01:00", "a" + mark + std::string(300, 'b') + mark + "c", true}});
+  ASSERT_TRUE(editor.Mark());
+  const std::vector<std::string> shown = Shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "1" + std::string(editor_message::kBreaksLeftOut)), shown.end());
+  EXPECT_EQ(shown.back(), "Complete");
 }
 
 TEST_F(SyncEditorTest, AFailedMarkKeepsTheChangesUnsavedAndClosingAsks) {

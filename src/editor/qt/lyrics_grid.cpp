@@ -73,6 +73,10 @@ LyricsGrid::LyricsGrid(SyncRows& rows, std::function<int()> time_step, QWidget* 
           Qt::QueuedConnection);
   connect(model_, &QAbstractItemModel::rowsRemoved, this, &LyricsGrid::EnsureMinimumRows,
           Qt::QueuedConnection);
+  // New rows: the focus on the first lyric, where typing goes.
+  connect(
+      model_, &QAbstractItemModel::modelReset, this,
+      [this] { setCurrentIndex(model_->index(0, LyricsGridModel::kLyricColumn)); }, Qt::QueuedConnection);
   SetColumnWidths();
 }
 
@@ -105,6 +109,8 @@ void LyricsGrid::ShowRow(int row) {
   } else {
     scrollToBottom();
   }
+  // The time just set is the focused cell: + and - move it at once.
+  setCurrentIndex(model_->index(row, LyricsGridModel::kTimeColumn));
   scrollTo(model_->index(row, LyricsGridModel::kTimeColumn));
 }
 

@@ -51,7 +51,8 @@ class LyricsGrid : public QTableView {
   bool EditingCell() const { return state() == QAbstractItemView::EditingState; }
   // The rows whose time cell is selected.
   std::vector<int> SelectedTimeRows() const;
-  // Scrolls so that `row` shows and is not among the last three rows in view.
+  // Scrolls so that `row` shows and is not among the last three rows in
+  // view, and makes its time the focused (and selected) cell.
   void ShowRow(int row);
   // Adds empty rows until the grid holds what fits plus 2.
   void EnsureMinimumRows();

@@ -147,6 +147,7 @@ int RunManager(QApplication& app, int argc, char** argv) {
     MainWindow window(settings, Catalogue(), messages, outcome.values);
     panel_host.Attach(&window);
     Browser* browser = PlugBrowser(window);
+    PlugLyricsCommands(window, *browser->List(), messages, [] { PlayChime(); });
     panel_host.selected_file = [browser] { return browser->List()->SelectedPath(); };
     MediaPanelWidget* media = PlugPlayback(window, control, messages, panel_host);
     EditorWiring* editor = PlugEditor(window, *media, control, messages, settings, panel_host);
@@ -156,7 +157,6 @@ int RunManager(QApplication& app, int argc, char** argv) {
       StartJourneyProbe(&window);
       if (JourneyProbe* probe = ActiveJourneyProbe()) probe->ReportButtons();
     });
-    PlugLyricsCommands(window, *browser->List(), messages, [] { PlayChime(); });
     messages.SetParent(&window);
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &MainWindow::Raise);
     std::unique_ptr<StartupProbe> probe;

@@ -50,6 +50,12 @@ class LyricsGridTest : public QObject {
     QTRY_COMPARE(rows_->Count(), before);
   }
 
+  void newRowsPutTheFocusOnTheFirstLyric() {
+    grid_->setCurrentIndex(Index(2, 0));
+    rows_->PutTypedLines({"a", "b"});
+    QTRY_COMPARE(grid_->currentIndex(), Index(0, 2));
+  }
+
   void typingReplacesTheCellAndEnterStoresIt() {
     rows_->Assign({{"", "old text", false}, {}});
     grid_->setCurrentIndex(Index(0, 2));
