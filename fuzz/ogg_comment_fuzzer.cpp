@@ -2,7 +2,9 @@
 // The comment header rewriter: read a stream, rewrite it to memory with one
 // more comment, and read the result again. Whatever it accepted and wrote
 // must read back with the same comments, and a second rewrite must give the
-// same bytes.
+// same bytes. The comment is short (the header keeps its page count, audio
+// pages are copied as they are) or, when the input's length is odd, long
+// enough to take pages of its own (the audio pages are renumbered).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   OggCommentEditor editor;
   if (!editor.Open(MemoryReader(input))) return 0;
-  editor.Comments().insert(editor.Comments().begin(), "ZEF=fuzz");
+  const std::string added = size % 2 == 0 ? "ZEF=fuzz" : "ZEF=" + std::string(70000, 'z');
+  editor.Comments().insert(editor.Comments().begin(), added);
   const std::vector<std::string> comments = editor.Comments();
   std::string first;
   if (!Rewrite(editor, first)) return 0;

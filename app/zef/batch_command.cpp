@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "cli_context.h"
+#include "editor/sidecar_lyrics.h"
 #include "marking/batch_runner.h"
 #include "marking/marking_engine.h"
 #include "marking/marking_results.h"
@@ -101,8 +102,30 @@ class InterruptWatch {
   std::thread thread_;
 };
 
-int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool recursive,
-             const std::string& copy_to, int pace_ms, const Context& context) {
+// What a batch does beyond its mode.
+struct BatchOptions {
+  bool recursive = false;
+  std::string copy_to;
+  int pace_ms = -1;
+  // Mark from the .lrc or .snc file beside each music file, not from the
+  // lyrics service.
+  bool sidecars = false;
+};
+
+// Marks one file from the lyrics file beside it; skipped without one.
+int MarkFromSidecar(const std::string& path, const std::string& copy_to, MessageSink& sink) {
+  const std::optional<std::string> sidecar = FindSidecarLyrics(path);
+  if (!sidecar) return BatchRunner::kSkipped;
+  std::string text;
+  if (!LyricsTextOfFile(*sidecar, text, sink)) return kLyricsFileUnreadable;
+  return MarkTextFile(path, text, copy_to, sink);
+}
+
+int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, const BatchOptions& options,
+             const Context& context) {
+  const bool recursive = options.recursive;
+  const std::string& copy_to = options.copy_to;
+  const bool from_service = mode == BatchRunner::Mode::kMark && !options.sidecars;
   InterruptWatch watch;
   std::vector<std::string> files = CollectFiles(paths, recursive);
   if (files.empty()) {
@@ -117,7 +140,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
   std::shared_ptr<void> link;
   std::unique_ptr<LyricsClient> client;
   std::unique_ptr<MarkingEngine> engine;
-  if (mode == BatchRunner::Mode::kMark) {
+  if (from_service) {
     link = ConnectLyricsService(context);
     if (!link) return kExitFailure;
     client = std::make_unique<LyricsClient>(Transport());
@@ -128,17 +151,20 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
   const size_t total = files.size();
   BatchRunner::Callbacks callbacks;
   callbacks.mark = [&](const std::string& path) {
+    if (!from_service) return MarkFromSidecar(path, copy_to, *context.messages);
     std::string lyrics;
     return engine->MarkFromService(path, lyrics, true, copy_to);
   };
-  callbacks.failure_detail = [&](int code) { return client->FailureDetail(code); };
+  callbacks.failure_detail = [&](int code) { return client ? client->FailureDetail(code) : std::string(); };
   callbacks.remove = [&](const std::string& path) { return DeleteLyrics(path, *context.messages); };
   callbacks.starting = [&](size_t index, const std::string& path) {
     if (terminal) std::fprintf(stderr, "\r\033[K[%zu/%zu] %s", index + 1, total, path.c_str());
   };
   callbacks.confirm_quit = [](const std::string&) { return true; };
 
+  // Without the service there is nobody to spare: no pauses unless asked.
   BatchRunner::Pacing pacing = BatchRunner::Pacing::For(mode);
+  const int pace_ms = options.pace_ms < 0 && options.sidecars ? 0 : options.pace_ms;
   if (pace_ms >= 0) pacing = {std::chrono::milliseconds(pace_ms), std::chrono::milliseconds(pace_ms), {}};
   BatchRunner runner(mode, files, callbacks, pacing);
   watch.Attach(&runner);
@@ -147,6 +173,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
   if (terminal) std::fprintf(stderr, "\r\033[K");
   if (runner.cancelled()) std::printf("Cancelled.\n");
   std::printf("%s\n%s\n", runner.DoneText().c_str(), runner.FailedText().c_str());
+  if (options.sidecars) std::printf("%s\n", runner.SkippedText().c_str());
   for (const BatchRunner::FileResult& f : runner.failures()) {
     std::printf("%s: %s\n", f.path.c_str(),
                 mode == BatchRunner::Mode::kMark ? MarkingResultText(f.code, f.detail).c_str() : "No ZEF files");
@@ -159,16 +186,20 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
 std::vector<Command> AddBatchCommands(CLI::App& app, Context& context) {
   struct Args {
     std::vector<std::string> paths;
-    bool recursive = false;
-    std::string copy_to;
-    int pace_ms = -1;
+    BatchOptions options;
     int id3v1 = 2;
   };
   auto mark_args = std::make_shared<Args>();
   CLI::App* mark = app.add_subcommand("mark", "mark files and folders with lyrics from the lyrics service");
-  mark->add_flag("-r,--recursive", mark_args->recursive, "include subfolders");
-  mark->add_option("--copy-to", mark_args->copy_to, "write marked copies into this folder, leave the files alone");
-  mark->add_option("--pace", mark_args->pace_ms, "milliseconds to wait between files (default: 200 then 1300)");
+  mark->add_flag("-r,--recursive", mark_args->options.recursive, "include subfolders");
+  mark->add_option("--copy-to", mark_args->options.copy_to,
+                   "write marked copies into this folder, leave the files alone");
+  mark->add_option("--pace", mark_args->options.pace_ms,
+                   "milliseconds to wait between files (default: 200 then 1300; 0 with --lrc)");
+  mark->add_flag(
+      "--lrc", mark_args->options.sidecars,
+      "mark each file from the .lrc or .snc file of the same name beside it, not from the service; "
+      "files without one are skipped");
   mark->add_option("--id3v1", mark_args->id3v1,
                    "1: write the found artist and title into the tags, 2: never (default), "
                    "3: only into files without them")
@@ -177,20 +208,19 @@ std::vector<Command> AddBatchCommands(CLI::App& app, Context& context) {
 
   auto delete_args = std::make_shared<Args>();
   CLI::App* del = app.add_subcommand("delete", "delete the lyrics of files and folders");
-  del->add_flag("-r,--recursive", delete_args->recursive, "include subfolders");
-  del->add_option("--pace", delete_args->pace_ms, "milliseconds to wait between files (default: 150 then 300)");
+  del->add_flag("-r,--recursive", delete_args->options.recursive, "include subfolders");
+  del->add_option("--pace", delete_args->options.pace_ms,
+                  "milliseconds to wait between files (default: 150 then 300)");
   del->add_option("PATH", delete_args->paths, "music files and folders")->required();
 
   Context* ctx = &context;
   return {{mark,
            [mark_args, ctx] {
              SetMarkingOptions(mark_args->id3v1);
-             return RunBatch(BatchRunner::Mode::kMark, mark_args->paths, mark_args->recursive, mark_args->copy_to,
-                             mark_args->pace_ms, *ctx);
+             return RunBatch(BatchRunner::Mode::kMark, mark_args->paths, mark_args->options, *ctx);
            }},
           {del, [delete_args, ctx] {
-             return RunBatch(BatchRunner::Mode::kDelete, delete_args->paths, delete_args->recursive, "",
-                             delete_args->pace_ms, *ctx);
+             return RunBatch(BatchRunner::Mode::kDelete, delete_args->paths, delete_args->options, *ctx);
            }}};
 }
 

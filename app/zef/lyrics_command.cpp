@@ -6,8 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_context.h"
-#include "editor/lyrics_file_reader.h"
-#include "editor/row_export.h"
+#include "editor/sidecar_lyrics.h"
 #include "lyrics/model_catalogue.h"
 #include "lyrics/published_values.h"
 #include "marking/result_text.h"
@@ -27,11 +26,7 @@ int RunMarkText(const std::string& path, const std::string& lyrics_path, Message
   std::string text;
   if (HasExtension(lyrics_path, "lrc") || HasExtension(lyrics_path, "snc")) {
     // An imported file becomes synced rows, exported as the editor does.
-    std::vector<std::string> times, lines;
-    if (!ImportLyricsFile(lyrics_path, times, lines, sink)) return kExitFailure;
-    std::vector<EditorRow> rows;
-    for (size_t i = 0; i < times.size() && i < lines.size(); ++i) rows.push_back({times[i], lines[i], true});
-    text = ExportText(rows, CurrentModelParams());
+    if (!LyricsTextOfFile(lyrics_path, text, sink)) return kExitFailure;
   } else if (!ReadInput(lyrics_path, text)) {
     std::fprintf(stderr, "%s: cannot be read\n", lyrics_path.c_str());
     return kExitFailure;

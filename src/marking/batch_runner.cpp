@@ -52,11 +52,15 @@ void BatchRunner::Run() {
     FileResult result{i, path, 0, {}};
     if (marking) {
       result.code = callbacks_.mark ? callbacks_.mark(path) : -1;
-      if (result.code != 0 && callbacks_.failure_detail) result.detail = callbacks_.failure_detail(result.code);
+      if (result.code != 0 && result.code != kSkipped && callbacks_.failure_detail) {
+        result.detail = callbacks_.failure_detail(result.code);
+      }
     } else {
       result.code = callbacks_.remove && callbacks_.remove(path) ? 0 : 1;
     }
-    if (result.code == 0) {
+    if (result.code == kSkipped) {
+      ++skipped_;
+    } else if (result.code == 0) {
       ++done_;
     } else {
       ++failed_;
@@ -78,6 +82,12 @@ std::string BatchRunner::DoneText() const {
 std::string BatchRunner::FailedText() const {
   char text[64];
   std::snprintf(text, sizeof text, "%d file(s) failed, ", failed_);
+  return text;
+}
+
+std::string BatchRunner::SkippedText() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d file(s) skipped.", skipped_);
   return text;
 }
 

@@ -37,8 +37,12 @@ class BatchRunner {
     std::string detail;  // what happened, when a failed mark knows more than its code
   };
 
+  // What a mark callback returns for a file it leaves alone on purpose (no
+  // lyrics to mark it with): counted as skipped, neither done nor failed.
+  static constexpr int kSkipped = -1000;
+
   struct Callbacks {
-    // Marks one file; returns its result code (0 on success).
+    // Marks one file; returns its result code (0 on success, kSkipped).
     std::function<int(const std::string& path)> mark;
     // Deletes one file's lyrics; true when some were removed.
     std::function<bool(const std::string& path)> remove;
@@ -64,6 +68,7 @@ class BatchRunner {
   size_t total() const { return paths_.size(); }
   int done() const { return done_; }
   int failed() const { return failed_; }
+  int skipped() const { return skipped_; }
   // True when the run stopped on a confirmed cancel.
   bool cancelled() const { return cancelled_; }
   const std::vector<FileResult>& failures() const { return failures_; }
@@ -72,6 +77,8 @@ class BatchRunner {
   // "%d file(s) failed, ".
   std::string DoneText() const;
   std::string FailedText() const;
+  // "%d file(s) skipped."
+  std::string SkippedText() const;
 
   static constexpr const char* kQuitMarking = "Do you want to quit  marking the lyrics?";
   static constexpr const char* kQuitDeleting = "Do you want to quit deleting the lyrics?";
@@ -89,6 +96,7 @@ class BatchRunner {
   Pacing pacing_;
   int done_ = 0;
   int failed_ = 0;
+  int skipped_ = 0;
   bool cancelled_ = false;
   std::vector<FileResult> failures_;
   std::atomic<bool> cancel_{false};

@@ -17,6 +17,7 @@ inline constexpr int kMp3Protected = 104;
 inline constexpr int kLyricsWithoutLines = -5;
 inline constexpr int kBlockNotVerified = -6;  // a write left not exactly the new block in the file
 inline constexpr int kFileBusy = -7;          // another writer kept the file locked
+inline constexpr int kLyricsFileUnreadable = -8;  // the lyrics file to mark from cannot be read
 
 // "File not Existing!", "Unplayable File!", ... and "UnKnown Error!" for
 // every code without a text of its own.

@@ -24,6 +24,8 @@ const char* WhatHappened(int code) {
       return "the lyrics text has no line";
     case kBlockNotVerified:
       return "after the write the file does not hold exactly the new lyrics block";
+    case kLyricsFileUnreadable:
+      return "its .lrc or .snc file cannot be read, or is larger than 1 MB";
     case kFileBusy:
       return "another program is changing the file; try again when it has finished";
     case kWriteCannotOpen:

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "media/ogg_page_copier.h"
+
 namespace zef {
 
 namespace {
@@ -38,6 +40,11 @@ struct OggCommentEditor::State {
   PacketCopy identification;
   PacketCopy setup;
   bool in_open = false;
+  // The sequence number of the page on which the setup header ends, and
+  // whether it ends that page: then the audio starts on a page of its own
+  // and its pages can be copied as they are.
+  long last_header_page = 0;
+  bool headers_end_page = false;
 
   State() {
     ogg_sync_init(&sync);
@@ -109,7 +116,11 @@ bool OggCommentEditor::Open(Reader reader) {
         r = ogg_stream_packetout(&s.in, &packet);
         if (r == 0) break;
         if (r < 0 || vorbis_synthesis_headerin(&s.info, &s.comment, &packet) < 0) return Fail(kCorruptHeader);
-        if (headers == 1) s.setup.Take(packet);
+        if (headers == 1) {
+          s.setup.Take(packet);
+          s.last_header_page = ogg_page_pageno(&page);
+          s.headers_end_page = s.in.lacing_returned == s.in.lacing_fill;
+        }
         ++headers;
       }
     }
@@ -123,11 +134,8 @@ bool OggCommentEditor::Open(Reader reader) {
   return true;
 }
 
-bool OggCommentEditor::Write(const Writer& writer) {
-  if (!state_) return Fail(kTruncated);
-  State& s = *state_;
-
-  // The new comment packet, bit-packed as the codec lays it out.
+std::vector<unsigned char> OggCommentEditor::CommentPacket() const {
+  // Bit-packed as the codec lays it out.
   oggpack_buffer pack;
   oggpack_writeinit(&pack);
   oggpack_write(&pack, 3, 8);
@@ -140,25 +148,72 @@ bool OggCommentEditor::Write(const Writer& writer) {
     for (char ch : c) oggpack_write(&pack, static_cast<unsigned char>(ch), 8);
   }
   oggpack_write(&pack, 1, 1);
+  const unsigned char* bytes = oggpack_get_buffer(&pack);
+  std::vector<unsigned char> packet(bytes, bytes + oggpack_bytes(&pack));
+  oggpack_writeclear(&pack);
+  return packet;
+}
+
+bool OggCommentEditor::Write(const Writer& writer) {
+  if (!state_) return Fail(kTruncated);
+  State& s = *state_;
+  std::vector<unsigned char> comment = CommentPacket();
   ogg_packet comment_packet{};
-  comment_packet.packet = oggpack_get_buffer(&pack);
-  comment_packet.bytes = oggpack_bytes(&pack);
+  comment_packet.packet = comment.data();
+  comment_packet.bytes = static_cast<long>(comment.size());
   comment_packet.packetno = 1;
 
   ogg_stream_state out;
   ogg_stream_init(&out, static_cast<int>(s.serial));
-  bool ok = true;
-  auto write_page = [&](const ogg_page& p) {
-    ok = ok && writer(p.header, static_cast<size_t>(p.header_len)) && writer(p.body, static_cast<size_t>(p.body_len));
-    return ok;
-  };
-  ogg_page page;
   ogg_stream_packetin(&out, &s.identification.packet);
   ogg_stream_packetin(&out, &comment_packet);
   ogg_stream_packetin(&out, &s.setup.packet);
-  while (ok && ogg_stream_flush(&out, &page)) write_page(page);
-  oggpack_writeclear(&pack);
+  bool ok = WriteHeaderPages(out, writer);
+  if (ok) ok = s.headers_end_page ? CopyAudioPages(out, writer) : RepacketAudio(out, writer);
+  ogg_stream_clear(&out);
+  return ok;
+}
 
+bool OggCommentEditor::WriteHeaderPages(ogg_stream_state& out, const Writer& writer) {
+  ogg_page page;
+  while (ogg_stream_flush(&out, &page)) {
+    if (!WritePage(page, writer)) return Fail(kWriteFailed);
+  }
+  return true;
+}
+
+bool OggCommentEditor::WritePage(const ogg_page& page, const Writer& writer) {
+  return writer(page.header, static_cast<size_t>(page.header_len)) &&
+         writer(page.body, static_cast<size_t>(page.body_len));
+}
+
+bool OggCommentEditor::CopyAudioPages(ogg_stream_state& out, const Writer& writer) {
+  State& s = *state_;
+  // The audio pages follow the new header pages: renumbered only when the
+  // header took a different number of pages.
+  const int64_t shift = out.pageno - (s.last_header_page + 1);
+  const std::span<const unsigned char> pending(s.sync.data + s.sync.returned,
+                                               static_cast<size_t>(s.sync.fill - s.sync.returned));
+  OggPageCopier copier(s.reader, writer);
+  switch (copier.Copy(pending, static_cast<uint32_t>(s.serial), static_cast<uint32_t>(s.last_header_page + 1),
+                      shift)) {
+    case OggPageCopier::Result::kOk:
+      return true;
+    case OggPageCopier::Result::kDamaged:
+      return Fail(kCorruptData);
+    case OggPageCopier::Result::kMultiplexed:
+      return Fail(kMultiplexed);
+    case OggPageCopier::Result::kWriteFailed:
+      break;
+  }
+  return Fail(kWriteFailed);
+}
+
+bool OggCommentEditor::RepacketAudio(ogg_stream_state& out, const Writer& writer) {
+  State& s = *state_;
+  bool ok = true;
+  auto write_page = [&](const ogg_page& p) { return ok = ok && WritePage(p, writer); };
+  ogg_page page;
   // The audio packets of the first logical stream.
   bool input_ended = false;
   bool stream_ended = false;
@@ -219,13 +274,9 @@ bool OggCommentEditor::Write(const Writer& writer) {
     ogg_stream_packetin(&out, &packet);
   }
 
-  if (refused) {
-    ogg_stream_clear(&out);
-    return false;
-  }
+  if (refused) return false;
   out.e_o_s = 1;
   while (ok && ogg_stream_flush(&out, &page)) write_page(page);
-  ogg_stream_clear(&out);
   // Everything after the first stream is copied unchanged: further links
   // page by page, and bytes that are no page at all (a tag appended to the
   // file) as they stand.

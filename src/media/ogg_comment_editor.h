@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <ogg/ogg.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,10 +16,13 @@ namespace zef {
 // comments, setup) from a reader; Comments is the editable list of comments
 // ("NAME=value", in stream order); Write writes the whole stream to a writer
 // with a new comment header built from that list: the three headers on pages
-// of their own, then the first stream's audio packets with their granule
-// positions kept or, where missing, computed from the block sizes, then every
-// later page of the input (further links of a chained stream) unchanged.
-// Failures leave a message in LastError.
+// of their own, then the first stream's audio pages, then every later page of
+// the input (further links of a chained stream) unchanged. Where the setup
+// header ends its page, as encoders write it, the audio pages are copied
+// byte for byte (renumbered, their checksums recomputed, only when the new
+// header takes a different number of pages); otherwise the audio packets are
+// laid out on new pages with their granule positions kept or, where missing,
+// computed from the block sizes. Failures leave a message in LastError.
 //
 // Only a stream that can be carried over whole is written: a page of the
 // first logical stream that is damaged (its checksum does not match) or
@@ -63,6 +68,13 @@ class OggCommentEditor {
  private:
   struct State;
   bool Fail(const char* message);
+  // The phases of Write: the new comment packet, the header pages, then the
+  // audio and whatever follows the first stream.
+  std::vector<unsigned char> CommentPacket() const;
+  bool WriteHeaderPages(ogg_stream_state& out, const Writer& writer);
+  bool CopyAudioPages(ogg_stream_state& out, const Writer& writer);
+  bool RepacketAudio(ogg_stream_state& out, const Writer& writer);
+  static bool WritePage(const ogg_page& page, const Writer& writer);
 
   std::unique_ptr<State> state_;
   std::vector<std::string> comments_;

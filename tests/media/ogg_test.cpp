@@ -147,25 +147,30 @@ TEST_F(OggTest, BytesAfterTheStreamSurviveARewrite) {
   EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), std::string(tail.begin(), tail.end()));
 }
 
+// Both ways of carrying the audio over: pages copied as they are, and pages
+// renumbered after a header that grew by a page.
 TEST_F(OggTest, FailureAtEveryStepOfARewriteLeavesOldOrNew) {
-  std::string path = Copy("plain.ogg");
-  const std::string original = dir.Read("plain.ogg");
-  ASSERT_EQ(WriteBlockOgg(path, Block(false), false, ""), kOggWritten);
-  const std::string wanted = dir.Read("plain.ogg");
-  for (int step = 1;; ++step) {
-    dir.Write("plain.ogg", original);
-    MusicFileIo::FailAtStep(step);
-    int code = WriteBlockOgg(path, Block(false), false, "");
-    MusicFileIo::FailAtStep(0);
-    EXPECT_EQ(static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.Folder()), {})), 2u)
-        << "step " << step;  // the file and the catalogue, no temporary file
-    if (code == kOggWritten) {
-      EXPECT_TRUE(dir.Read("plain.ogg") == wanted) << "step " << step;
-      EXPECT_GT(step, 3);
-      break;
+  for (const Bytes& block : {Block(false), Bytes(70000, 0x81)}) {
+    SCOPED_TRACE(block.size());
+    std::string path = Copy("plain.ogg");
+    const std::string original = dir.Read("plain.ogg");
+    ASSERT_EQ(WriteBlockOgg(path, block, false, ""), kOggWritten);
+    const std::string wanted = dir.Read("plain.ogg");
+    for (int step = 1;; ++step) {
+      dir.Write("plain.ogg", original);
+      MusicFileIo::FailAtStep(step);
+      int code = WriteBlockOgg(path, block, false, "");
+      MusicFileIo::FailAtStep(0);
+      EXPECT_EQ(static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.Folder()), {})), 2u)
+          << "step " << step;  // the file and the catalogue, no temporary file
+      if (code == kOggWritten) {
+        EXPECT_TRUE(dir.Read("plain.ogg") == wanted) << "step " << step;
+        EXPECT_GT(step, 3);
+        break;
+      }
+      EXPECT_TRUE(dir.Read("plain.ogg") == original) << "step " << step;
+      ASSERT_LT(step, 200);
     }
-    EXPECT_TRUE(dir.Read("plain.ogg") == original) << "step " << step;
-    ASSERT_LT(step, 200);
   }
 }
 

@@ -127,6 +127,14 @@ class CrashInjectionTest : public ::testing::Test {
               return WriteBlockOgg(path, VariableHighBitBlock(), false, "") == kOggWritten;
             }};
   }
+  // A comment long enough that the header takes one page more: every audio
+  // page after it is renumbered.
+  static WriteCase OggCommentRenumbered() {
+    return {"OGG comment rewrite, header one page longer", "song.ogg", ReadFixture(kData + "/ogg/long.ogg"),
+            [](const std::string& path) {
+              return WriteBlockOgg(path, Bytes(70000, 0x81), false, "") == kOggWritten;
+            }};
+  }
   static WriteCase OggTrailer() {
     return {"OGG trailer", "song.ogg", ReadFixture(kData + "/ogg/plain.ogg"), [](const std::string& path) {
               return WriteBlockOgg(path, FixedHighBitBlock(), true, "") == kOggWritten;
@@ -179,8 +187,8 @@ TEST_F(CrashInjectionTest, FailureAtEveryStepOfAnInPlaceWriteLeavesOldOrNew) {
 // behind; the music file itself is never touched before the rename.)
 TEST_F(CrashInjectionTest, KillingTheWriterAtRandomPointsLeavesOldOrNew) {
   unsigned seed = 20240601;
-  for (const WriteCase& c :
-       {Mp3InPlace(), Mp3Growth(), Mp3Upgrade(), OggComment(), OggTrailer(), WmaAttribute()}) {
+  for (const WriteCase& c : {Mp3InPlace(), Mp3Growth(), Mp3Upgrade(), OggComment(), OggCommentRenumbered(),
+                             OggTrailer(), WmaAttribute()}) {
     SCOPED_TRACE(c.name);
     const Bytes wanted = Wanted(c);
     int olds = 0, news = 0;
