@@ -19,6 +19,7 @@
 #include "marking/result_text.h"
 #include "marking/text_marking.h"
 #include "media/file_classification.h"
+#include "platform/flush_group.h"
 #include "platform/temporary_files.h"
 #include "service/http_session.h"
 #include "service/lyrics_client.h"
@@ -157,7 +158,15 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, cons
   };
   callbacks.failure_detail = [&](int code) { return client ? client->FailureDetail(code) : std::string(); };
   callbacks.remove = [&](const std::string& path) { return DeleteLyrics(path, *context.messages); };
+  // The files' flushes are gathered: written files are flushed together,
+  // then renamed, a few dozen at a time and before the counts are given.
+  // What a commit finds revises a file's count.
+  BatchRunner* running = nullptr;
+  FlushGroup group([&](size_t index, int code) {
+    if (running != nullptr) running->Revise(index, code);
+  });
   callbacks.starting = [&](size_t index, const std::string& path) {
+    group.SetTag(index);
     if (terminal) std::fprintf(stderr, "\r\033[K[%zu/%zu] %s", index + 1, total, path.c_str());
   };
   callbacks.confirm_quit = [](const std::string&) { return true; };
@@ -167,8 +176,10 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, cons
   const int pace_ms = options.pace_ms < 0 && options.sidecars ? 0 : options.pace_ms;
   if (pace_ms >= 0) pacing = {std::chrono::milliseconds(pace_ms), std::chrono::milliseconds(pace_ms), {}};
   BatchRunner runner(mode, files, callbacks, pacing);
+  running = &runner;
   watch.Attach(&runner);
   runner.Run();
+  group.Commit();
   watch.Attach(nullptr);
   if (terminal) std::fprintf(stderr, "\r\033[K");
   if (runner.cancelled()) std::printf("Cancelled.\n");

@@ -71,6 +71,16 @@ void BatchRunner::Run() {
   Pause(pacing_.after_last);
 }
 
+void BatchRunner::Revise(size_t index, int code) {
+  if (code == 0 || index >= paths_.size()) return;
+  --done_;
+  ++failed_;
+  FileResult result{index, paths_[index], code, {}};
+  auto at = failures_.begin();
+  while (at != failures_.end() && at->index < index) ++at;
+  failures_.insert(at, result);
+}
+
 std::string BatchRunner::DoneText() const {
   char text[96];
   std::snprintf(text, sizeof text,

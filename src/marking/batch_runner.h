@@ -61,6 +61,9 @@ class BatchRunner {
 
   // Runs the whole list, or until a confirmed cancel.
   void Run();
+  // A file counted done whose change was settled later (its flush was left
+  // to a FlushGroup) with `code`: a non-zero code counts it failed instead.
+  void Revise(size_t index, int code);
   // Thread-safe; wakes a pause in progress.
   void RequestCancel();
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include "lyrics/model_catalogue.h"
@@ -13,6 +14,7 @@
 #include "marking/result_text.h"
 #include "platform/code_page.h"
 #include "platform/file_extension.h"
+#include "platform/flush_group.h"
 #include "platform/message_sink.h"
 #include "platform/music_file_io.h"
 #include "platform/music_file_lock.h"
@@ -94,6 +96,34 @@ int WriteBlock(const std::string& file, const ParsedLyrics& parsed, WriteReport&
   return WriteLyricsMp3Wma(file, records, parsed.record_bytes, count, "", &report);
 }
 
+// What the active flush group's commit found of a write it was left: the
+// code of a write whose new content did not reach the disk.
+int CodeOfFlush(const std::string& file, bool flushed, WriteReport& report) {
+  if (flushed) return kWriteOk;
+  report.problem = "its new content could not be flushed to the disk";
+  return HasExtension(file, "ogg") ? kOggTempWriteFailed : kWriteFailed;
+}
+
+// What follows the write of a mark: the check that the file holds the new
+// block and no other, the removal of a copy that failed, and what the user
+// is told.
+int FinishMark(int code, const std::string& path, const std::string& file, WriteReport& report,
+               const MusicFileLock& lock, const std::string& cut_note, MessageSink& sink) {
+  // A mark counts only when the file holds the new block and no other.
+  if (code == kWriteOk && !HoldsOnlyBlock(file, report.block)) {
+    code = kBlockNotVerified;
+    report.problem = "after the write the file does not hold exactly the new lyrics block";
+  }
+  if (code != kWriteOk && file != path) ::unlink(file.c_str());
+  Tell(file, report, code == kWriteOk, sink);
+  TellSplitLinks(file, lock, sink);
+  if (code == kWriteOk && !cut_note.empty()) {
+    sink.Show(AnsiCodePage().FromUtf8(file) + ": the lyrics were cut: " + cut_note + "; the rest is not marked",
+              MessageKind::Warning);
+  }
+  return code;
+}
+
 }  // namespace
 
 std::string MarkingTarget(const std::string& path, const std::string& target_folder) {
@@ -126,26 +156,21 @@ int EmbedLyricsText(const std::string& path, std::string_view text, const std::s
       return kWriteCannotOpen;
     }
   }
-  // One writer at a time: what is read is what is replaced.
-  const MusicFileLock lock(file);
-  int code = LockCode(lock, report);
+  // One writer at a time: what is read is what is replaced. (A write left
+  // to the flush group keeps the lock until the group's commit.)
+  auto lock = std::make_shared<const MusicFileLock>(file);
+  int code = LockCode(*lock, report);
   // The writers swap the old block for the new one in one step: a failed
   // write leaves the old lyrics where they were.
   if (code == kMarked) code = WriteBlock(file, parsed, report);
-  // A mark counts only when the file holds the new block and no other.
-  if (code == kWriteOk && !HoldsOnlyBlock(file, report.block)) {
-    code = kBlockNotVerified;
-    report.problem = "after the write the file does not hold exactly the new lyrics block";
+  FlushGroup* group = FlushGroup::Active();
+  if (code == kWriteOk && group != nullptr && group->HasNewWrites()) {
+    group->Then([path, file, report, lock, cut_note = parsed.cut_note, &sink](bool flushed) mutable {
+      return FinishMark(CodeOfFlush(file, flushed, report), path, file, report, *lock, cut_note, sink);
+    });
+    return kMarked;
   }
-  if (code != kWriteOk && file != path) ::unlink(file.c_str());
-  Tell(file, report, code == kWriteOk, sink);
-  TellSplitLinks(file, lock, sink);
-  if (code == kWriteOk && !parsed.cut_note.empty()) {
-    sink.Show(AnsiCodePage().FromUtf8(file) + ": the lyrics were cut: " + parsed.cut_note +
-                  "; the rest is not marked",
-              MessageKind::Warning);
-  }
-  return code;
+  return FinishMark(code, path, file, report, *lock, parsed.cut_note, sink);
 }
 
 int MarkTextFile(const std::string& path, std::string_view text, const std::string& target_folder,
@@ -165,10 +190,20 @@ bool MarkFromText(const std::string& path, std::string_view text, const std::str
 
 bool DeleteLyrics(const std::string& path, MessageSink& sink) {
   WriteReport report;
-  const MusicFileLock lock(path);
-  const bool removed = LockCode(lock, report) == kMarked && RemoveLyrics(path, &report);
+  auto lock = std::make_shared<const MusicFileLock>(path);
+  const bool removed = LockCode(*lock, report) == kMarked && RemoveLyrics(path, &report);
+  FlushGroup* group = FlushGroup::Active();
+  if (removed && group != nullptr && group->HasNewWrites()) {
+    group->Then([path, report, lock, &sink](bool flushed) mutable {
+      CodeOfFlush(path, flushed, report);
+      Tell(path, report, flushed, sink);
+      TellSplitLinks(path, *lock, sink);
+      return flushed ? 0 : 1;
+    });
+    return true;
+  }
   Tell(path, report, removed, sink);
-  TellSplitLinks(path, lock, sink);
+  TellSplitLinks(path, *lock, sink);
   return removed;
 }
 

@@ -25,6 +25,10 @@ class MessageSink;
 // and what it left out, where the parser cut the lyrics, and why a write
 // failed when the code alone does not say it.
 //
+// While a FlushGroup is active and the write was left to it, the check and
+// the messages wait for the group's commit, which settles the final code;
+// kMarked is returned until then.
+//
 // With a `target_folder`, the music file stays untouched: a copy of it is
 // made there under the same name (it must not exist yet; 11 otherwise, or
 // when the folder is missing) and the new block written into the copy; a
@@ -46,7 +50,8 @@ bool MarkFromText(const std::string& path, std::string_view text, const std::str
 
 // Removes the lyrics block of a file of any supported type (lyrics of other
 // programs stay); true when one was found and removed. Why a removal
-// failed goes to `sink`.
+// failed goes to `sink`. A removal left to the active FlushGroup is settled
+// by its commit (0 removed, 1 not).
 bool DeleteLyrics(const std::string& path, MessageSink& sink);
 
 // The file a marking writes: `path` itself, or the file of the same name in

@@ -48,6 +48,8 @@ class FlushGroup {
   // Attaches the continuation of the current file to the writes made since
   // the last one.
   void Then(Continuation continuation);
+  // Whether writes were made since the last continuation was attached.
+  bool HasNewWrites() const { return writes_.size() > attached_; }
   // Whether the group holds a write of this file (the same file, by any
   // name).
   bool Holds(const std::string& path) const;

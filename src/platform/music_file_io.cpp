@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/flush_group.h"
 #include "platform/temporary_files.h"
 
 namespace zef {
@@ -42,6 +43,11 @@ class Fd {
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
   bool ok() const { return fd_ >= 0; }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   bool Close() {
     int fd = fd_;
     fd_ = -1;
@@ -97,6 +103,8 @@ void MusicFileIo::FailAtStep(int n) {
 
 int MusicFileIo::StepsTaken() { return g_steps.load(); }
 
+bool MusicFileIo::Step() { return zef::Step(); }
+
 namespace {
 
 // Runs `change` on the file opened for writing; a read-only file is made
@@ -110,9 +118,14 @@ MusicFileIo::Status WithWritableFile(const std::string& path, const struct stat&
   MusicFileIo::Status status = MusicFileIo::Status::kOk;
   {
     Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    FlushGroup* group = FlushGroup::Active();
     if (!fd.ok()) {
       status = MusicFileIo::Status::kCannotOpen;
-    } else if (!change(fd.get()) || !Step() || ::fsync(fd.get()) != 0 || !fd.Close()) {
+    } else if (!change(fd.get())) {
+      status = MusicFileIo::Status::kWriteFailed;
+    } else if (group != nullptr) {
+      group->AddInPlace(fd.Release(), st.st_dev, st.st_ino);  // flushed at the group's commit
+    } else if (!Step() || ::fsync(fd.get()) != 0 || !fd.Close()) {
       status = MusicFileIo::Status::kWriteFailed;
     }
   }
@@ -162,18 +175,42 @@ MusicFileIo::Status MusicFileIo::Truncate(const std::string& path, uint64_t leng
 
 namespace {
 
+// Small writes are gathered into runs of up to 256 KiB; large ones go
+// straight through.
 class FdOutput : public MusicFileIo::Output {
  public:
   explicit FdOutput(int fd) : fd_(fd) {}
   bool Write(const void* data, size_t size) override {
-    if (!WriteAll(fd_, static_cast<const uint8_t*>(data), size, offset_)) return false;
-    offset_ += static_cast<off_t>(size);
-    return true;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (pending_.size() + size <= kRun) {
+      pending_.insert(pending_.end(), bytes, bytes + size);
+      return true;
+    }
+    if (!Finish()) return false;
+    if (size < kRun) {
+      pending_.assign(bytes, bytes + size);
+      return true;
+    }
+    return Put(bytes, size);
+  }
+  // Writes what is still gathered.
+  bool Finish() {
+    if (pending_.empty()) return true;
+    const bool ok = Put(pending_.data(), pending_.size());
+    pending_.clear();
+    return ok;
   }
 
  private:
+  static constexpr size_t kRun = 256 << 10;
+  bool Put(const uint8_t* data, size_t size) {
+    if (!WriteAll(fd_, data, size, offset_)) return false;
+    offset_ += static_cast<off_t>(size);
+    return true;
+  }
   int fd_;
   off_t offset_ = 0;
+  std::vector<uint8_t> pending_;
 };
 
 }  // namespace
@@ -199,13 +236,30 @@ MusicFileIo::Status MusicFileIo::Rewrite(const std::string& path, const std::fun
     ~Registered() { TemporaryFiles::Forget(slot); }
   } registered{TemporaryFiles::Register(temp)};
 
+  FlushGroup* group = FlushGroup::Active();
   FdOutput output(out.get());
   Status status = produce(output) ? Status::kOk : Status::kProduceFailed;
-  if (status == Status::kOk && (!Step() || ::fsync(out.get()) != 0)) status = Status::kWriteFailed;
+  if (status == Status::kOk && !output.Finish()) status = Status::kWriteFailed;
+  if (status == Status::kOk && group == nullptr && (!Step() || ::fsync(out.get()) != 0)) {
+    status = Status::kWriteFailed;
+  }
   if (status == Status::kOk && !to_copy) {
     bool owner_ok = (Step() && ::fchown(out.get(), st.st_uid, st.st_gid) == 0) ||
                     (::getuid() == st.st_uid && ::getgid() == st.st_gid);
     if (!owner_ok || !Step() || ::fchmod(out.get(), st.st_mode & 07777) != 0) status = Status::kWriteFailed;
+  }
+  if (status == Status::kOk && group != nullptr) {
+    // Flushed, then renamed, at the group's commit; until then a signal
+    // that ends the process still removes it.
+    struct stat written;
+    const bool copy_known = !to_copy || ::fstat(out.get(), &written) == 0;
+    if (copy_known) {
+      group->AddReplacement(out.Release(), registered.slot, temp, to_copy ? copy_path : target,
+                            to_copy ? written.st_dev : st.st_dev, to_copy ? written.st_ino : st.st_ino, !to_copy);
+      registered.slot = -1;
+      return Status::kOk;
+    }
+    status = Status::kWriteFailed;
   }
   if (status == Status::kOk && !out.Close()) status = Status::kWriteFailed;
   if (status == Status::kOk && !to_copy && (!Step() || ::rename(temp.c_str(), target.c_str()) != 0)) {

@@ -27,6 +27,11 @@ namespace zef {
 // A read-only file is made writable only for an in-place write and gets its
 // whole original mode back afterwards, also when the write fails. (A
 // replacement needs no such change: the new file simply gets the old mode.)
+//
+// While a FlushGroup is active, the flushes (and a replacement's rename,
+// which must follow its flush) are left to the group's commit: the calls
+// return kOk once the bytes are written, and the music file shows them
+// only after the commit.
 class MusicFileIo {
  public:
   enum class Status {
@@ -68,6 +73,9 @@ class MusicFileIo {
   // rename. StepsTaken counts the steps since the last call of FailAtStep.
   static void FailAtStep(int n);
   static int StepsTaken();
+  // Counts one mutating step of another part of the layer (the flush group);
+  // false when the test hook makes it fail.
+  static bool Step();
 };
 
 }  // namespace zef

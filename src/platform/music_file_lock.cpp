@@ -10,11 +10,15 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/flush_group.h"
 #include "platform/temporary_files.h"
 
 namespace zef {
 
 MusicFileLock::MusicFileLock(const std::string& path, std::chrono::milliseconds wait) : path_(path) {
+  // A change of a file whose last write waits in the flush group must see
+  // that write done (and the group's lock of it let go).
+  if (FlushGroup* group = FlushGroup::Active(); group != nullptr && group->Holds(path)) group->Commit();
   const auto give_up = std::chrono::steady_clock::now() + wait;
   for (;;) {
     struct stat st;

@@ -18,6 +18,8 @@ namespace zef {
 // file over it; a writer that was waiting for the old one notices and
 // locks the new one.
 //
+// A file whose write waits in the active FlushGroup is committed first.
+//
 // Nothing but a regular file is opened (a FIFO or a device is kNotRegular,
 // and opening never blocks). Once the lock is held, temporary files that
 // killed writes of this file left behind are removed: no other writer can

@@ -55,7 +55,7 @@ std::string Stem(const std::string& name) { return "." + NamePrefix(name) + ".ze
 
 // The files being written. A slot is free (0), being filled (1) or holds a
 // path (2); the path is written before the slot is marked as holding it.
-constexpr int kSlots = 16;
+constexpr int kSlots = 64;
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots");
 struct Slot {
   std::atomic<int> state{0};

@@ -31,7 +31,7 @@ class TemporaryFiles {
   // many were removed.
   static int RemoveStale(const std::string& target);
 
-  // Registers a file being written (a few at a time); the slot to give
+  // Registers a file being written (up to 64 at a time); the slot to give
   // back to Forget, or -1 when every slot is taken.
   static int Register(const std::string& path);
   static void Forget(int slot);

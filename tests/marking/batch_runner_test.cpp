@@ -57,6 +57,25 @@ TEST(BatchRunner, FailuresAreCountedAndTheRunGoesOn) {
   EXPECT_EQ(deleting.failed(), 2);
 }
 
+// Skipped files count neither way; a file settled later with a failure
+// moves from done to failed, in list order among the failures.
+TEST(BatchRunner, SkippedFilesAndLateRevisions) {
+  BatchRunner::Callbacks cb;
+  cb.mark = [](const std::string& path) { return path == "skip" ? BatchRunner::kSkipped : path == "bad" ? 7 : 0; };
+  BatchRunner runner(BatchRunner::Mode::kMark, {"a", "skip", "b", "bad", "c"}, cb, kNoWaits);
+  runner.Run();
+  EXPECT_EQ(runner.DoneText(), "3/5 file(s) marked.");
+  EXPECT_EQ(runner.SkippedText(), "1 file(s) skipped.");
+  runner.Revise(4, 0);  // settled as written: nothing changes
+  runner.Revise(2, 24);
+  EXPECT_EQ(runner.DoneText(), "2/5 file(s) marked.");
+  EXPECT_EQ(runner.FailedText(), "2 file(s) failed, ");
+  ASSERT_EQ(runner.failures().size(), 2u);
+  EXPECT_EQ(runner.failures()[0].path, "b");
+  EXPECT_EQ(runner.failures()[0].code, 24);
+  EXPECT_EQ(runner.failures()[1].path, "bad");
+}
+
 TEST(BatchRunner, ACancelWakesAPause) {
   BatchRunner::Callbacks cb;
   int marked = 0;
