@@ -162,6 +162,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, cons
   // then renamed, a few dozen at a time and before the counts are given.
   // What a commit finds revises a file's count.
   BatchRunner* running = nullptr;
+  TemporaryFiles::ListingCache listings;
   FlushGroup group([&](size_t index, int code) {
     if (running != nullptr) running->Revise(index, code);
   });

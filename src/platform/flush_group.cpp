@@ -3,9 +3,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -17,6 +20,18 @@ namespace zef {
 namespace {
 
 thread_local FlushGroup* g_active = nullptr;
+
+// Whether syncfs reports write-back failures (Linux 5.8 on); before that
+// only each file's own flush does.
+bool SyncfsReportsErrors() {
+  static const bool reports = [] {
+    struct utsname u;
+    int major = 0, minor = 0;
+    return ::uname(&u) == 0 && std::sscanf(u.release, "%d.%d", &major, &minor) == 2 &&
+           (major > 5 || (major == 5 && minor >= 8));
+  }();
+  return reports;
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -86,13 +101,17 @@ bool FlushGroup::Commit() {
   attached_ = 0;
 
   // The data of every write reaches the disk: one flush of each file
-  // system does the work together, then each file's own flush (quick
-  // now) says whether its data got there.
-  std::set<dev_t> synced;
+  // system does it for all of them. It reports any failure to write back
+  // on that file system since the first of the files was opened; only
+  // then is each file flushed on its own, to find out which ones failed.
+  std::map<dev_t, bool> synced;
   for (const Write& w : writes) {
-    if (synced.insert(w.dev).second) ::syncfs(w.fd);
+    if (synced.count(w.dev) == 0)
+      synced[w.dev] = SyncfsReportsErrors() && MusicFileIo::Step() && ::syncfs(w.fd) == 0;
   }
-  for (Write& w : writes) w.ok = MusicFileIo::Step() && ::fsync(w.fd) == 0;
+  for (Write& w : writes) {
+    if (!synced[w.dev]) w.ok = MusicFileIo::Step() && ::fsync(w.fd) == 0;
+  }
   // A file whose writes all reached the disk gets its new content; each
   // rename only after its temporary file's flush.
   std::set<std::string> folders;

@@ -15,7 +15,8 @@ namespace zef {
 // While a group is active, MusicFileIo leaves each write's flush to it: an
 // in-place write is left unflushed, and a replacement is written under its
 // temporary name and not yet renamed. Commit then flushes them together
-// (one flush of each file system, then each file's own), renames each
+// (one flush of each file system; each file's own only when that one
+// reports a failure, or cannot report one: before Linux 5.8), renames each
 // temporary file whose data reached the disk over its music file, and
 // flushes each folder once. No rename ever happens before its temporary
 // file is flushed, so a crash leaves each music file old or new: it may

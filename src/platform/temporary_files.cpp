@@ -11,10 +11,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace zef {
 
 namespace {
+
+// The active listing cache: each folder's names that look like temporary
+// files, read once.
+thread_local std::map<std::string, std::vector<std::string>>* g_listings = nullptr;
 
 constexpr size_t kMaxNamePrefix = 200;
 
@@ -70,20 +76,48 @@ std::string TemporaryFiles::Template(const std::string& target) {
   return p.folder + Stem(p.name) + "XXXXXX";
 }
 
+TemporaryFiles::ListingCache::ListingCache() : previous_(g_listings) { g_listings = &listings_; }
+
+TemporaryFiles::ListingCache::~ListingCache() { g_listings = previous_; }
+
 int TemporaryFiles::RemoveStale(const std::string& target) {
   const Parts p = Split(target);
   const std::string stem = Stem(p.name);
   const std::string legacy = p.name + ".zef-";
-  DIR* dir = ::opendir(p.folder.empty() ? "." : p.folder.c_str());
-  if (dir == nullptr) return 0;
-  int removed = 0;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string n = e->d_name;
-    const bool ours = (n.size() == stem.size() + 6 && n.compare(0, stem.size(), stem) == 0) ||
-                      (n.size() == legacy.size() + 6 && n.compare(0, legacy.size(), legacy) == 0);
-    if (ours && ::unlink((p.folder + n).c_str()) == 0) ++removed;
+  auto ours = [&](const std::string& n) {
+    return (n.size() == stem.size() + 6 && n.compare(0, stem.size(), stem) == 0) ||
+           (n.size() == legacy.size() + 6 && n.compare(0, legacy.size(), legacy) == 0);
+  };
+  const std::string folder = p.folder.empty() ? "." : p.folder;
+  std::vector<std::string>* cached = nullptr;
+  if (g_listings != nullptr) {
+    auto found = g_listings->find(folder);
+    if (found != g_listings->end()) cached = &found->second;
   }
-  ::closedir(dir);
+  std::vector<std::string> names;
+  if (cached == nullptr) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    while (const dirent* e = ::readdir(dir)) {
+      if (std::strstr(e->d_name, ".zef-") != nullptr) names.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    if (g_listings != nullptr) {
+      std::vector<std::string>& entry = (*g_listings)[folder];
+      entry = std::move(names);
+      cached = &entry;
+    }
+  }
+  std::vector<std::string>& list = cached != nullptr ? *cached : names;
+  int removed = 0;
+  for (auto it = list.begin(); it != list.end();) {
+    if (!ours(*it)) {
+      ++it;
+      continue;
+    }
+    if (::unlink((p.folder + *it).c_str()) == 0) ++removed;
+    it = list.erase(it);
+  }
   return removed;
 }
 

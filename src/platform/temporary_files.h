@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace zef {
 
@@ -30,6 +32,22 @@ class TemporaryFiles {
   // other writer of `target` can be at work (MusicFileLock). Returns how
   // many were removed.
   static int RemoveStale(const std::string& target);
+
+  // While one is alive (in its thread), RemoveStale reads each folder once
+  // and works from that listing: a batch over a folder of thousands of
+  // files does not read the whole folder again for each of them. Temporary
+  // files that other processes leave behind meanwhile wait for a later run.
+  class ListingCache {
+   public:
+    ListingCache();
+    ~ListingCache();
+    ListingCache(const ListingCache&) = delete;
+    ListingCache& operator=(const ListingCache&) = delete;
+
+   private:
+    std::map<std::string, std::vector<std::string>> listings_;
+    std::map<std::string, std::vector<std::string>>* previous_;
+  };
 
   // Registers a file being written (up to 64 at a time); the slot to give
   // back to Forget, or -1 when every slot is taken.

@@ -67,6 +67,27 @@ TEST(TemporaryFiles, StaleOnesOfTheSameFileAreRemovedAndNothingElse) {
                                                "song.mp3.zef-toolong", ".song.mp3.zef-notes"}));
 }
 
+// With a listing cache the folder is read once: what was there then is
+// removed file by file, what came later waits for a later run.
+TEST(TemporaryFiles, AListingCacheReadsEachFolderOnce) {
+  test::TempDir dir;
+  const std::string one = dir.Write("one.mp3", "x");
+  const std::string two = dir.Write("two.mp3", "x");
+  auto stale_of = [&](const std::string& song) {
+    std::string stale = TemporaryFiles::Template(song);
+    stale.replace(stale.size() - 6, 6, "Ab12Cd");
+    dir.Write(fs::path(stale).filename().string(), "half");
+    return fs::path(stale).filename().string();
+  };
+  const std::string stale_two = stale_of(two);
+  TemporaryFiles::ListingCache cache;
+  EXPECT_EQ(TemporaryFiles::RemoveStale(one), 0);  // reads the folder
+  const std::string later = stale_of(one);
+  EXPECT_EQ(TemporaryFiles::RemoveStale(two), 1);
+  EXPECT_EQ(TemporaryFiles::RemoveStale(one), 0);
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"one.mp3", "two.mp3", later}));
+}
+
 // SIGTERM or SIGINT in the middle of a rewrite: the temporary file goes, the
 // music file stays as it was, and the process ends by the signal.
 TEST(TemporaryFiles, TerminationDuringARewriteRemovesTheTemporaryFile) {
