@@ -28,6 +28,11 @@ struct PacketCopy {
   }
 };
 
+// The third Vorbis header by its type byte and mark.
+bool IsSetupHeader(const ogg_packet& p) {
+  return p.bytes >= 7 && p.packet[0] == 5 && std::memcmp(p.packet + 1, "vorbis", 6) == 0;
+}
+
 }  // namespace
 
 struct OggCommentEditor::State {
@@ -115,7 +120,11 @@ bool OggCommentEditor::Open(Reader reader) {
       while (headers < 2) {
         r = ogg_stream_packetout(&s.in, &packet);
         if (r == 0) break;
-        if (r < 0 || vorbis_synthesis_headerin(&s.info, &s.comment, &packet) < 0) return Fail(kCorruptHeader);
+        // The setup header (the codebooks) is costly to decode and only the
+        // repacketing path needs it: here it is only recognised.
+        const bool ok = headers == 0 ? vorbis_synthesis_headerin(&s.info, &s.comment, &packet) >= 0
+                                     : IsSetupHeader(packet);
+        if (r < 0 || !ok) return Fail(kCorruptHeader);
         if (headers == 1) {
           s.setup.Take(packet);
           s.last_header_page = ogg_page_pageno(&page);
@@ -211,6 +220,8 @@ bool OggCommentEditor::CopyAudioPages(ogg_stream_state& out, const Writer& write
 
 bool OggCommentEditor::RepacketAudio(ogg_stream_state& out, const Writer& writer) {
   State& s = *state_;
+  // The block sizes of the packets come from the setup header.
+  if (vorbis_synthesis_headerin(&s.info, &s.comment, &s.setup.packet) < 0) return Fail(kCorruptHeader);
   bool ok = true;
   auto write_page = [&](const ogg_page& p) { return ok = ok && WritePage(p, writer); };
   ogg_page page;

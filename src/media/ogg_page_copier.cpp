@@ -37,10 +37,13 @@ uint32_t Checksum(unsigned char* page, size_t header_len, size_t body_len) {
 }  // namespace
 
 OggPageCopier::OggPageCopier(const Reader& reader, const Writer& writer)
-    : reader_(reader), writer_(writer), buf_(kRun + 65536) {}
+    : reader_(reader),
+      writer_(writer),
+      size_(kRun + 65536),
+      buf_(std::make_unique_for_overwrite<unsigned char[]>(size_)) {}
 
 bool OggPageCopier::WriteDone() {
-  if (pos_ > written_ && !writer_(buf_.data() + written_, pos_ - written_)) {
+  if (pos_ > written_ && !writer_(buf_.get() + written_, pos_ - written_)) {
     write_failed_ = true;
     return false;
   }
@@ -51,14 +54,14 @@ bool OggPageCopier::WriteDone() {
 bool OggPageCopier::Need(size_t count) {
   while (end_ - pos_ < count) {
     if (input_ended_) return false;
-    if (pos_ + count > buf_.size() || end_ == buf_.size()) {
+    if (pos_ + count > size_ || end_ == size_) {
       // Make room: what is done goes out, the rest moves to the front.
       if (!WriteDone()) return false;
-      std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+      std::memmove(buf_.get(), buf_.get() + pos_, end_ - pos_);
       end_ -= pos_;
       pos_ = written_ = 0;
     }
-    const size_t n = reader_(reinterpret_cast<char*>(buf_.data() + end_), buf_.size() - end_);
+    const size_t n = reader_(reinterpret_cast<char*>(buf_.get() + end_), size_ - end_);
     if (n == 0) input_ended_ = true;
     end_ += n;
   }
@@ -68,14 +71,14 @@ bool OggPageCopier::Need(size_t count) {
 OggPageCopier::Result OggPageCopier::CopyPage(uint32_t serial, uint32_t& next_sequence, int64_t shift,
                                               bool& last) {
   if (!Need(kPageHeader)) return write_failed_ ? Result::kWriteFailed : Result::kDamaged;
-  if (std::memcmp(buf_.data() + pos_, "OggS", 4) != 0 || buf_[pos_ + 4] != 0) return Result::kDamaged;
+  if (std::memcmp(buf_.get() + pos_, "OggS", 4) != 0 || buf_[pos_ + 4] != 0) return Result::kDamaged;
   const size_t header_len = kPageHeader + buf_[pos_ + 26];
   if (!Need(header_len)) return write_failed_ ? Result::kWriteFailed : Result::kDamaged;
   size_t body_len = 0;
   for (size_t i = kPageHeader; i < header_len; ++i) body_len += buf_[pos_ + i];
   if (!Need(header_len + body_len)) return write_failed_ ? Result::kWriteFailed : Result::kDamaged;
 
-  unsigned char* page = buf_.data() + pos_;
+  unsigned char* page = buf_.get() + pos_;
   if (Get32(page + 14) != serial) return Result::kMultiplexed;
   const uint32_t sequence = Get32(page + 18);
   if (sequence != next_sequence) return Result::kDamaged;
@@ -96,8 +99,11 @@ OggPageCopier::Result OggPageCopier::CopyPage(uint32_t serial, uint32_t& next_se
 
 OggPageCopier::Result OggPageCopier::Copy(std::span<const unsigned char> pending, uint32_t serial,
                                           uint32_t next_sequence, int64_t shift) {
-  if (pending.size() > buf_.size()) buf_.resize(pending.size() + kRun);
-  std::copy(pending.begin(), pending.end(), buf_.begin());
+  if (pending.size() > size_) {
+    size_ = pending.size() + kRun;
+    buf_ = std::make_unique_for_overwrite<unsigned char[]>(size_);
+  }
+  std::copy(pending.begin(), pending.end(), buf_.get());
   end_ = pending.size();
 
   // The first stream's pages, up to its end page or the end of the input.
@@ -114,7 +120,7 @@ OggPageCopier::Result OggPageCopier::Copy(std::span<const unsigned char> pending
     if (!WriteDone()) return Result::kWriteFailed;
     if (input_ended_) return Result::kOk;
     pos_ = end_ = written_ = 0;
-    const size_t n = reader_(reinterpret_cast<char*>(buf_.data()), buf_.size());
+    const size_t n = reader_(reinterpret_cast<char*>(buf_.get()), size_);
     if (n == 0) return Result::kOk;
     end_ = n;
   }

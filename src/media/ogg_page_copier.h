@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -47,7 +48,8 @@ class OggPageCopier {
 
   const Reader& reader_;
   const Writer& writer_;
-  std::vector<unsigned char> buf_;
+  size_t size_;  // of buf_, not cleared before use
+  std::unique_ptr<unsigned char[]> buf_;
   size_t pos_ = 0;      // the next page starts here
   size_t end_ = 0;      // the input read so far ends here
   size_t written_ = 0;  // the bytes before this are written

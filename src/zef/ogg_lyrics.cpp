@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "lyrics/model_catalogue.h"
 #include "media/ogg_comment_editor.h"
@@ -82,13 +83,14 @@ int CodeOfRewrite(MusicFileIo::Status status, WriteReport* report) {
 class LimitedReader {
  public:
   LimitedReader(const std::string& path, uint64_t limit)
-      : in_(std::fopen(path.c_str(), "rb")), left_(limit) {}
+      : in_(std::fopen(path.c_str(), "rb")), limit_(limit), left_(limit) {}
   ~LimitedReader() {
     if (in_ != nullptr) std::fclose(in_);
   }
   LimitedReader(const LimitedReader&) = delete;
   LimitedReader& operator=(const LimitedReader&) = delete;
   bool ok() const { return in_ != nullptr; }
+  uint64_t limit() const { return limit_; }
   size_t Read(char* buf, size_t size) {
     size = static_cast<size_t>(std::min<uint64_t>(size, left_));
     size_t n = std::fread(buf, 1, size, in_);
@@ -98,6 +100,7 @@ class LimitedReader {
 
  private:
   std::FILE* in_;
+  uint64_t limit_;
   uint64_t left_;
 };
 
@@ -111,6 +114,10 @@ struct OggLyricsNow {
   std::optional<TrailerPlace> trailer;
   uint64_t size = 0;
   uint64_t stream_end() const { return trailer ? trailer->start : size; }
+  // The stream as read so far, its headers open: a rewrite goes on from
+  // here instead of reading them again (once).
+  std::unique_ptr<LimitedReader> reader;
+  std::unique_ptr<OggCommentEditor> editor;
 };
 
 OggLyricsNow LookAt(const std::string& path) {
@@ -120,33 +127,43 @@ OggLyricsNow LookAt(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return now;
   now.size = static_cast<uint64_t>(st.st_size);
   now.trailer = FindTrailer(path);
-  LimitedReader reader(path, now.stream_end());
-  if (!reader.ok()) return now;
+  auto reader = std::make_unique<LimitedReader>(path, now.stream_end());
+  if (!reader->ok()) return now;
   now.opened = true;
-  OggCommentEditor editor;
-  now.headers_read = editor.Open([&reader](char* buf, size_t size) { return reader.Read(buf, size); });
+  auto editor = std::make_unique<OggCommentEditor>();
+  LimitedReader* from = reader.get();
+  now.headers_read = editor->Open([from](char* buf, size_t size) { return from->Read(buf, size); });
   if (!now.headers_read) {
-    now.headers_problem = editor.LastError();
+    now.headers_problem = editor->LastError();
     return now;
   }
-  for (const std::string& c : editor.Comments()) now.zef_comment = now.zef_comment || IsZefComment(c);
+  for (const std::string& c : editor->Comments()) now.zef_comment = now.zef_comment || IsZefComment(c);
+  now.reader = std::move(reader);
+  now.editor = std::move(editor);
   return now;
 }
 
 // Rewrites the file through a new file renamed over it: the stream up to
 // the trailer, its comment header with every ZEF comment dropped and `zef`
 // (when not empty) put first, then `tail` (a new trailer, or nothing).
-int RewriteStream(const std::string& path, const OggLyricsNow& now, const std::string& zef,
+int RewriteStream(const std::string& path, OggLyricsNow& now, const std::string& zef,
                   const std::vector<uint8_t>& tail, const std::string& copy_path, WriteReport* report) {
   int code = kOggWritten;
   auto produce = [&](MusicFileIo::Output& out) {
-    LimitedReader reader(path, now.stream_end());
-    OggCommentEditor editor;
-    if (!reader.ok() || !editor.Open([&reader](char* buf, size_t size) { return reader.Read(buf, size); })) {
-      code = kOggCannotRead;
-      if (report != nullptr) report->problem = "its Ogg Vorbis headers cannot be read: " + editor.LastError();
-      return false;
+    // The headers LookAt read, when it read them up to the same end.
+    std::unique_ptr<LimitedReader> reader = std::move(now.reader);
+    std::unique_ptr<OggCommentEditor> opened = std::move(now.editor);
+    if (!opened || reader->limit() != now.stream_end()) {
+      reader = std::make_unique<LimitedReader>(path, now.stream_end());
+      opened = std::make_unique<OggCommentEditor>();
+      LimitedReader* from = reader.get();
+      if (!reader->ok() || !opened->Open([from](char* buf, size_t size) { return from->Read(buf, size); })) {
+        code = kOggCannotRead;
+        if (report != nullptr) report->problem = "its Ogg Vorbis headers cannot be read: " + opened->LastError();
+        return false;
+      }
     }
+    OggCommentEditor& editor = *opened;
     std::vector<std::string> old = std::move(editor.Comments());
     std::vector<std::string>& comments = editor.Comments();
     comments.clear();
@@ -238,7 +255,7 @@ std::vector<uint8_t> MakeOggTrailer(std::span<const uint8_t> frame) {
 int WriteBlockOgg(const std::string& path, std::span<const uint8_t> block, bool trailer,
                   const std::string& copy_path, WriteReport* report) {
   const std::vector<uint8_t> frame = MakePseudoFrame(block);
-  const OggLyricsNow now = LookAt(path);
+  OggLyricsNow now = LookAt(path);
   if (!now.opened) {
     if (report != nullptr) report->problem = MusicFileIo::Explain(MusicFileIo::Status::kCannotOpen, errno);
     return trailer ? kOggTrailerCannotOpen : kOggCannotRead;
@@ -320,7 +337,7 @@ bool RemoveZefTrailer(const std::string& path) {
 }
 
 bool RemoveLyricsOgg(const std::string& path, WriteReport* report) {
-  const OggLyricsNow now = LookAt(path);
+  OggLyricsNow now = LookAt(path);
   if (now.zef_comment) return RewriteStream(path, now, "", {}, "", report) == kOggWritten;
   if (!now.trailer) return false;
   const MusicFileIo::Status status = MusicFileIo::Truncate(path, now.trailer->start);
