@@ -118,8 +118,9 @@ int FinishMark(int code, const std::string& path, const std::string& file, Write
   Tell(file, report, code == kWriteOk, sink);
   TellSplitLinks(file, lock, sink);
   if (code == kWriteOk && !cut_note.empty()) {
-    sink.Show(AnsiCodePage().FromUtf8(file) + ": the lyrics were cut: " + cut_note + "; the rest is not marked",
-              MessageKind::Warning);
+    sink.Show(
+        AnsiCodePage().FromUtf8(file) + ": the lyrics were cut: " + cut_note + "; the rest is not marked",
+        MessageKind::Warning);
   }
   return code;
 }

@@ -255,7 +255,8 @@ MusicFileIo::Status MusicFileIo::Rewrite(const std::string& path, const std::fun
     const bool copy_known = !to_copy || ::fstat(out.get(), &written) == 0;
     if (copy_known) {
       group->AddReplacement(out.Release(), registered.slot, temp, to_copy ? copy_path : target,
-                            to_copy ? written.st_dev : st.st_dev, to_copy ? written.st_ino : st.st_ino, !to_copy);
+                            to_copy ? written.st_dev : st.st_dev, to_copy ? written.st_ino : st.st_ino,
+                            !to_copy);
       registered.slot = -1;
       return Status::kOk;
     }

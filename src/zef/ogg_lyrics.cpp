@@ -159,7 +159,9 @@ int RewriteStream(const std::string& path, OggLyricsNow& now, const std::string&
       LimitedReader* from = reader.get();
       if (!reader->ok() || !opened->Open([from](char* buf, size_t size) { return from->Read(buf, size); })) {
         code = kOggCannotRead;
-        if (report != nullptr) report->problem = "its Ogg Vorbis headers cannot be read: " + opened->LastError();
+        if (report != nullptr) {
+          report->problem = "its Ogg Vorbis headers cannot be read: " + opened->LastError();
+        }
         return false;
       }
     }

@@ -61,7 +61,9 @@ TEST(BatchRunner, FailuresAreCountedAndTheRunGoesOn) {
 // moves from done to failed, in list order among the failures.
 TEST(BatchRunner, SkippedFilesAndLateRevisions) {
   BatchRunner::Callbacks cb;
-  cb.mark = [](const std::string& path) { return path == "skip" ? BatchRunner::kSkipped : path == "bad" ? 7 : 0; };
+  cb.mark = [](const std::string& path) {
+    return path == "skip" ? BatchRunner::kSkipped : path == "bad" ? 7 : 0;
+  };
   BatchRunner runner(BatchRunner::Mode::kMark, {"a", "skip", "b", "bad", "c"}, cb, kNoWaits);
   runner.Run();
   EXPECT_EQ(runner.DoneText(), "3/5 file(s) marked.");
