@@ -58,6 +58,11 @@ void BatchRunner::Run() {
     } else {
       result.code = callbacks_.remove && callbacks_.remove(path) ? 0 : 1;
     }
+    if (auto revised = revised_.find(i); revised != revised_.end()) {
+      if (result.code == 0) result.code = revised->second;
+      revised_.erase(revised);
+    }
+    counted_ = i + 1;
     if (result.code == kSkipped) {
       ++skipped_;
     } else if (result.code == 0) {
@@ -73,6 +78,10 @@ void BatchRunner::Run() {
 
 void BatchRunner::Revise(size_t index, int code) {
   if (code == 0 || index >= paths_.size()) return;
+  if (index >= counted_) {
+    revised_[index] = code;
+    return;
+  }
   --done_;
   ++failed_;
   FileResult result{index, paths_[index], code, {}};

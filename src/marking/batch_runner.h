@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,8 +62,9 @@ class BatchRunner {
 
   // Runs the whole list, or until a confirmed cancel.
   void Run();
-  // A file counted done whose change was settled later (its flush was left
-  // to a FlushGroup) with `code`: a non-zero code counts it failed instead.
+  // A file whose change was settled later (its flush was left to a
+  // FlushGroup) with `code`: a non-zero code counts it failed instead of
+  // done, also when it comes while the file is still being marked.
   void Revise(size_t index, int code);
   // Thread-safe; wakes a pause in progress.
   void RequestCancel();
@@ -102,6 +104,8 @@ class BatchRunner {
   int skipped_ = 0;
   bool cancelled_ = false;
   std::vector<FileResult> failures_;
+  size_t counted_ = 0;           // files before this one are counted
+  std::map<size_t, int> revised_;  // revisions of files not counted yet
   std::atomic<bool> cancel_{false};
   std::mutex lock_;
   std::condition_variable wake_;

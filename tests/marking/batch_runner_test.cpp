@@ -76,6 +76,22 @@ TEST(BatchRunner, SkippedFilesAndLateRevisions) {
   EXPECT_EQ(runner.failures()[0].path, "b");
   EXPECT_EQ(runner.failures()[0].code, 24);
   EXPECT_EQ(runner.failures()[1].path, "bad");
+
+  // A revision that comes while its file is being marked (a commit inside
+  // the mark) counts the file once, as failed.
+  BatchRunner* self = nullptr;
+  BatchRunner::Callbacks during;
+  during.mark = [&](const std::string& path) {
+    if (path == "b") self->Revise(1, 24);
+    return 0;
+  };
+  BatchRunner early(BatchRunner::Mode::kMark, {"a", "b", "c"}, during, kNoWaits);
+  self = &early;
+  early.Run();
+  EXPECT_EQ(early.DoneText(), "2/3 file(s) marked.");
+  EXPECT_EQ(early.FailedText(), "1 file(s) failed, ");
+  ASSERT_EQ(early.failures().size(), 1u);
+  EXPECT_EQ(early.failures()[0].code, 24);
 }
 
 TEST(BatchRunner, ACancelWakesAPause) {
