@@ -243,7 +243,7 @@ class Day(editing.Journey):
         check(not os.path.exists(self.path(old)), "and the old name is gone")
         check(self.records(self.path(new)) == before, "the renamed song keeps its lyrics")
 
-        gone = MARKED_BY_BATCH[0][1]
+        gone = SEARCHED[1]  # not the first row, which a click on the empty part selects
         time.sleep(0.8)
         self.clear_selection()
         self.click_row(gone)
@@ -256,11 +256,10 @@ class Day(editing.Journey):
         self.shot("renamed-and-trashed")
 
     def change_model(self):
-        chooser = self.probe.wait_line(r"place modelChooser (-?\d+) (-?\d+) (\d+) (\d+)")
-        check(chooser is not None, "the model chooser is on the screen")
-        if chooser is None:
+        places = re.findall(r"place modelChooser (-?\d+) (-?\d+) (\d+) (\d+)", self.manager.output())
+        if not check(bool(places), "the model chooser is on the screen"):
             return None
-        probing.click_global(self.display, *probing.centre(tuple(int(v) for v in chooser.groups())))
+        probing.click_global(self.display, *probing.centre(tuple(int(v) for v in places[-1])))
         time.sleep(0.5)
         self.display.run("xdotool", "key", "Down", "Return")
         time.sleep(0.5)
@@ -371,7 +370,7 @@ def main(bin_dir, source_dir, shots):
                       f"at scale 2 the window has twice the pixels ({width} x {height})")
                 day.step = 30
                 day.shot("scale-2")
-                check(manager.close_by_button(), "the close button ends the program at scale 2")
+                check(manager.close_by_button(scale=2), "the close button ends the program at scale 2")
             except (RuntimeError, TimeoutError) as error:
                 check(False, str(error))
             finally:
