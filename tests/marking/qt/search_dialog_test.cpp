@@ -120,8 +120,11 @@ class SearchDialogTest : public QObject {
     open.Button("search")->click();
     QCOMPARE(open.chimes, 1);
     open.dialog.show();
+    open.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&open.dialog));
     QTableWidget* results = open.Results();
     results->setFocus();
+    QTRY_VERIFY(results->hasFocus());
     QTest::keyClick(results, Qt::Key_Down);
     QCOMPARE(open.dialog.ChosenRow(), 0);
     QVERIFY(open.dialog.StatusText().contains("Hello & welcome"));
