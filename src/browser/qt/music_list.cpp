@@ -329,8 +329,9 @@ void MusicList::keyPressEvent(QKeyEvent* event) {
     return command(Command::kProperties);
   }
   if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    // A folder opens; one music file alone opens its lyrics search.
     std::vector<int> rows = SelectedRows();
-    if (!rows.empty() && !model_->Row(rows.front()).IsMusicFile()) Open(rows.front());
+    if (!rows.empty() && (!model_->Row(rows.front()).IsMusicFile() || rows.size() == 1)) Open(rows.front());
     event->accept();
     return;
   }
