@@ -99,7 +99,7 @@ int Serve(const std::string& db, const std::string& listen, const zef::ServiceSe
     return kExitFailure;
   }
   std::printf("zef-lyricsd: %lld songs from %s on %s\n", static_cast<long long>(library->SongCount()),
-              library->Path().c_str(), zef::ServerUrl(host, bound).c_str());
+              library->Name().c_str(), zef::ServerUrl(host, bound).c_str());
   std::fflush(stdout);
 
   int signal_number = 0;
@@ -172,7 +172,7 @@ int Import(const std::string& db, const std::vector<std::string>& paths) {
     }
   }
   std::printf("%d added, %d updated, %d skipped; %lld songs in %s\n", added, updated, skipped,
-              static_cast<long long>(library->SongCount()), library->Path().c_str());
+              static_cast<long long>(library->SongCount()), library->Name().c_str());
   return failed ? kExitFailure : kExitOk;
 }
 

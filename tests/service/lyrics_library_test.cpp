@@ -85,7 +85,8 @@ TEST(LyricsLibrary, SeedsTheDemoSongsOnce) {
     auto library = LyricsLibrary::Open(path, &error);
     ASSERT_TRUE(library) << error;
     EXPECT_EQ(library->SongCount(), demo);
-    auto arirang = library->FindExact("민요", "아리랑");
+    std::optional<LibrarySong> arirang;
+    ASSERT_EQ(library->FindExact("민요", "아리랑", &arirang), LibraryStatus::kOk);
     ASSERT_TRUE(arirang);
     EXPECT_GT(arirang->play_time_s, 0);
     EXPECT_EQ(arirang->lyrics.rfind("[00:00:50]", 0), 0u);
@@ -96,14 +97,19 @@ TEST(LyricsLibrary, SeedsTheDemoSongsOnce) {
     EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Added);
     extra.lyrics = "[00:02:00]y\r\n";
     EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Updated);
-    EXPECT_EQ(library->FindExact("a", "t")->lyrics, "[00:02:00]y\r\n");
+    std::optional<LibrarySong> found;
+    ASSERT_EQ(library->FindExact("a", "t", &found), LibraryStatus::kOk);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->lyrics, "[00:02:00]y\r\n");
   }
   // A demo song the owner deleted stays deleted.
   Exec(path, "DELETE FROM songs WHERE artist = 'Jane Taylor'");
   auto again = LyricsLibrary::Open(path, &error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->SongCount(), demo);
-  EXPECT_FALSE(again->FindExact("Jane Taylor", "Twinkle, Twinkle, Little Star"));
+  std::optional<LibrarySong> twinkle;
+  EXPECT_EQ(again->FindExact("Jane Taylor", "Twinkle, Twinkle, Little Star", &twinkle), LibraryStatus::kOk);
+  EXPECT_FALSE(twinkle);
 }
 
 TEST(LyricsLibrary, RefusesFilesThatAreNoLyricsLibrary) {
@@ -130,24 +136,34 @@ TEST(LyricsLibrary, CandidatesAndSearch) {
     s.lyrics = "[00:01:00]x\r\n";
     ASSERT_EQ(library->PutSong(s), LyricsLibrary::PutResult::Added);
   }
-  auto found = library->FindCandidates("folk", "arirang live", 50, 10);
+  auto candidates = [&](std::string_view artist, std::string_view title, int min_score, size_t limit) {
+    std::vector<ScoredSong> found;
+    EXPECT_EQ(library->FindCandidates(artist, title, min_score, limit, &found), LibraryStatus::kOk);
+    return found;
+  };
+  auto found = candidates("folk", "arirang live", 50, 10);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].song.title, "Arirang");
   EXPECT_GT(found[0].score, found[1].score);
-  EXPECT_TRUE(library->FindCandidates("", "", 0, 10).empty());
-  EXPECT_EQ(library->FindCandidates("", "Arirang", 50, 1).size(), 1u);
+  EXPECT_TRUE(candidates("", "", 0, 10).empty());
+  EXPECT_EQ(candidates("", "Arirang", 50, 1).size(), 1u);
 
-  auto list = library->Search("", "ARI RANG", 10);
+  auto search = [&](std::string_view artist, std::string_view title, size_t limit) {
+    std::vector<LibrarySong> found;
+    EXPECT_EQ(library->Search(artist, title, limit, &found), LibraryStatus::kOk);
+    return found;
+  };
+  auto list = search("", "ARI RANG", 10);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].title, "Arirang");
-  EXPECT_EQ(library->Search("folk", "", 2).size(), 2u);
+  EXPECT_EQ(search("folk", "", 2).size(), 2u);
   // Parameters, not SQL text: quotes and wildcards are plain characters.
-  EXPECT_TRUE(library->Search("%' OR 1=1 --", "", 10).empty());
-  EXPECT_TRUE(library->Search("_", "", 10).empty());
-  EXPECT_TRUE(library->Search("a\"b", "x\"", 10).empty());
+  EXPECT_TRUE(search("%' OR 1=1 --", "", 10).empty());
+  EXPECT_TRUE(search("_", "", 10).empty());
+  EXPECT_TRUE(search("a\"b", "x\"", 10).empty());
   // Short keys are searched without the trigram index, with the same rule.
-  EXPECT_EQ(library->Search("", "ji", 10).size(), 2u);  // Jindo Arirang, Doraji
-  EXPECT_EQ(library->Search("fo", "rang", 10).size(), 2u);
+  EXPECT_EQ(search("", "ji", 10).size(), 2u);  // Jindo Arirang, Doraji
+  EXPECT_EQ(search("fo", "rang", 10).size(), 2u);
 }
 
 }  // namespace

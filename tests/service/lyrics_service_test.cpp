@@ -174,10 +174,12 @@ TEST(ZefLyricsd, ImportsLrcFilesAndRefusesBadOptions) {
   std::string error;
   auto library = LyricsLibrary::Open(db, &error);
   ASSERT_TRUE(library) << error;
-  auto song = library->FindExact("some artist", "some song");
+  std::optional<LibrarySong> song;
+  ASSERT_EQ(library->FindExact("some artist", "some song", &song), LibraryStatus::kOk);
   ASSERT_TRUE(song);
   EXPECT_EQ(song->lyrics, "[00:01:00]one\r\n[00:02:00]two\r\n");
-  EXPECT_FALSE(library->FindExact("X", "Y"));
+  ASSERT_EQ(library->FindExact("X", "Y", &song), LibraryStatus::kOk);
+  EXPECT_FALSE(song);
 
   EXPECT_EQ(run(bin + " import --db '" + db + "' '" + dir.Path("Some Artist - Some Song.lrc") + "'"), 0);
   EXPECT_EQ(run(bin + " --listen nowhere --db '" + db + "'"), 2);
