@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "library_backends.h"
 #include "platform/code_page.h"
 #include "service/demo_library.h"
 #include "service/lrc_file.h"
@@ -68,21 +69,24 @@ TEST(SongMatch, KeysAndScores) {
   EXPECT_EQ(PlayTimeSuffix(0), "");
 }
 
-void Exec(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
+using test::Backend;
 
-TEST(LyricsLibrary, SeedsTheDemoSongsOnce) {
-  test::TempDir dir;
-  const std::string path = dir.Path("sub/folder/lyrics.sqlite");
+// The library over each backend.
+class Libraries : public testing::TestWithParam<Backend> {
+ protected:
+  test::LibraryPlaces places{GetParam()};
+};
+ZEF_INSTANTIATE_FOR_BACKENDS(Libraries);
+
+TEST_P(Libraries, SeedsTheDemoSongsOnce) {
+  // A file's folders are made.
+  const std::string where =
+      GetParam() == Backend::kSqlite ? places.dir.Path("sub/folder/lyrics.sqlite") : places.New();
   const auto demo = static_cast<int64_t>(DemoLrcFiles().size());
   EXPECT_GE(demo, 5);
   std::string error;
   {
-    auto library = LyricsLibrary::Open(path, &error);
+    auto library = OpenLibraryAt(where, &error);
     ASSERT_TRUE(library) << error;
     EXPECT_EQ(library->SongCount(), demo);
     std::optional<LibrarySong> arirang;
@@ -101,10 +105,16 @@ TEST(LyricsLibrary, SeedsTheDemoSongsOnce) {
     ASSERT_EQ(library->FindExact("a", "t", &found), LibraryStatus::kOk);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->lyrics, "[00:02:00]y\r\n");
+    EXPECT_EQ(found->id, demo + 1);
+    // Texts no database keeps as they are.
+    extra.lyrics = std::string("[00:01:00]a\0b\r\n", 15);
+    EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Failed);
+    extra.lyrics = "[00:01:00]\xFF\r\n";
+    EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Failed);
   }
   // A demo song the owner deleted stays deleted.
-  Exec(path, "DELETE FROM songs WHERE artist = 'Jane Taylor'");
-  auto again = LyricsLibrary::Open(path, &error);
+  places.Exec(where, "DELETE FROM songs WHERE artist = 'Jane Taylor'");
+  auto again = OpenLibraryAt(where, &error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->SongCount(), demo);
   std::optional<LibrarySong> twinkle;
@@ -112,7 +122,14 @@ TEST(LyricsLibrary, SeedsTheDemoSongsOnce) {
   EXPECT_FALSE(twinkle);
 }
 
-TEST(LyricsLibrary, RefusesFilesThatAreNoLyricsLibrary) {
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(SqliteLibrary, RefusesFilesThatAreNoLyricsLibrary) {
   test::TempDir dir;
   std::string error;
   EXPECT_FALSE(LyricsLibrary::Open(dir.Write("garbage.sqlite", std::string(4096, 'g')), &error));
@@ -124,11 +141,10 @@ TEST(LyricsLibrary, RefusesFilesThatAreNoLyricsLibrary) {
   EXPECT_FALSE(LyricsLibrary::Open(dir.Path("file/lyrics.sqlite"), &error));
 }
 
-TEST(LyricsLibrary, CandidatesAndSearch) {
-  test::TempDir dir;
+TEST_P(Libraries, CandidatesAndSearch) {
   std::string error;
-  auto library = LyricsLibrary::Open(dir.Path("l.sqlite"), &error, false);
-  ASSERT_TRUE(library);
+  auto library = OpenLibraryAt(places.New(), &error, false);
+  ASSERT_TRUE(library) << error;
   for (const char* title : {"Arirang", "Jindo Arirang", "Doraji"}) {
     LibrarySong s;
     s.artist = "Folk";
