@@ -37,6 +37,7 @@ test: build
 
 bench: build
 	@$(BUILD)/bin/zef-bench
+	@$(BUILD)/bin/zef-preview-bench
 	@bench/manager-startup $(BUILD)/bin
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/batch-dialog-latency 8 96
 
