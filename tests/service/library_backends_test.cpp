@@ -226,7 +226,8 @@ TEST(PostgresLibrary, RefusesWhatIsNoLyricsLibraryAndNeverShowsThePassword) {
     auto made = OpenLibraryAt(library, &error);
     ASSERT_TRUE(made) << error;
     EXPECT_EQ(made->Name().find(password), std::string::npos) << made->Name();
-    EXPECT_EQ(made->Name().rfind("postgresql://zef@/zef_test_", 0), 0u) << made->Name();
+    EXPECT_EQ(made->Name().rfind("postgresql://zef@" + server->Address() + "/zef_test_", 0), 0u)
+        << made->Name();
   }
   const std::string newer = databases.New();
   ASSERT_TRUE(OpenLibraryAt(newer, &error)) << error;
@@ -243,8 +244,8 @@ TEST(PostgresLibrary, RefusesWhatIsNoLyricsLibraryAndNeverShowsThePassword) {
       {newer, true, "newer than this program's"},
       {databases.New(), false, "holds no lyrics library"},
       {server->Uri("no_such_database"), true, "no_such_database"},
-      {"postgresql://zef:" + wrong_password + "@/postgres?host=" + server->Folder(), true, "password"},
-      {"postgresql://zef:" + password + "@/x?host=" + server->Folder() + "/nowhere", true, "nowhere"},
+      {"postgresql://zef:" + wrong_password + "@" + server->Address() + "/postgres", true, "password"},
+      {"postgresql://zef:" + password + "@127.0.0.1:1/x", true, "port 1 failed"},
   };
   for (const Case& c : cases) {
     error.clear();

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -238,6 +239,76 @@ TEST(ZefLyricsdPostgres, SaysSoWhileItsDatabaseIsAwayAndAnswersWhenItIsBack) {
   EXPECT_EQ(daemon.FirstLine().find(password), std::string::npos);
 }
 
+// Runs a shell command; its exit status, with what it wrote (stdout and
+// stderr) in `said`.
+int RunCommand(const std::string& command, std::string* said) {
+  said->clear();
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) said->append(buffer, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ZefLyricsdPostgres, CopiesALibraryBetweenSqliteAndPostgres) {
+  LibraryPlaces files(Backend::kSqlite);
+  LibraryPlaces databases(Backend::kPostgres);
+  const std::string original = files.New();
+  std::string error;
+  {
+    auto library = OpenLibraryAt(original, &error);  // the demo songs
+    ASSERT_TRUE(library) << error;
+    ASSERT_EQ(library->PutSong(Song("Ann", "Tale")), LyricsLibrary::PutResult::Added);
+    ASSERT_EQ(library->AddUpload({0, "", "10.0.0.1", "f", "s", "t", "X", "01:00", "la"}, 1000),
+              LyricsLibrary::UploadResult::kStored);
+  }
+  const std::string db = databases.New();
+  const std::string back = files.New();
+  const std::string copy = std::string(ZEF_BIN_DIR) + "/zef-lyricsd copy";
+  std::string password;
+  ASSERT_EQ(IsPostgresUri(db), true);
+  for (const std::string& secret : SecretsOf(db)) password = secret;
+  ASSERT_FALSE(password.empty());
+
+  std::string said;
+  ASSERT_EQ(RunCommand(copy + " --from '" + original + "' --to '" + db + "'", &said), 0) << said;
+  EXPECT_NE(said.find("uploads copied from"), std::string::npos) << said;
+  ASSERT_EQ(RunCommand(copy + " --from '" + db + "' --to '" + back + "'", &said), 0) << said;
+  EXPECT_EQ(said.find(password), std::string::npos) << said;
+  for (const std::string& where : {db, back}) {
+    auto library = OpenLibraryAt(where, &error, false, false);
+    ASSERT_TRUE(library) << error;
+    EXPECT_EQ(library->SongCount(), static_cast<int64_t>(DemoLrcFiles().size()) + 1);
+    EXPECT_EQ(library->UploadCount(), 1);
+    std::optional<LibrarySong> song;
+    ASSERT_EQ(library->FindExact("ann", "tale", &song), LibraryStatus::kOk);
+    ASSERT_TRUE(song);
+    EXPECT_EQ(song->lyrics, "[00:01:00]Tale\r\n");
+  }
+
+  // Refused: a target that holds songs (left as it was), a source that
+  // does not exist (not made), a password that is wrong (not shown).
+  struct Case {
+    std::string from, to, said;
+  } cases[] = {
+      {original, db, "not empty"},
+      {files.dir.Path("missing.sqlite"), files.New(), "missing.sqlite"},
+      {databases.New(), back, "holds no lyrics library"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunCommand(copy + " --from '" + c.from + "' --to '" + c.to + "'", &said), 1)
+        << c.from << " " << c.to;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find(password), std::string::npos) << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(files.dir.Path("missing.sqlite")));
+  auto kept = OpenLibraryAt(db, &error, false, false);
+  ASSERT_TRUE(kept) << error;
+  EXPECT_EQ(kept->SongCount(), static_cast<int64_t>(DemoLrcFiles().size()) + 1);
+}
+
 TEST(ZefLyricsdPostgres, OpensTheLibraryNamedInAFileAndRefusesAWrongPassword) {
   LibraryPlaces databases(Backend::kPostgres);
   const std::string db = databases.New();
@@ -247,11 +318,13 @@ TEST(ZefLyricsdPostgres, OpensTheLibraryNamedInAFileAndRefusesAWrongPassword) {
   const std::string named = databases.dir.Write("library", db + "\n");
   LyricsDaemon daemon("", "--db-file '" + named + "'");
   ASSERT_GT(daemon.Port(), 0) << daemon.FirstLine();
-  EXPECT_NE(daemon.FirstLine().find(" songs from postgresql://zef@/zef_test_"), std::string::npos);
+  EXPECT_NE(daemon.FirstLine().find(" songs from postgresql://zef@" + server->Address() + "/zef_test_"),
+            std::string::npos)
+      << daemon.FirstLine();
   EXPECT_EQ(daemon.Stop(), 0);
 
   const std::string log = databases.dir.Path("stderr");
-  const std::string wrong = "postgresql://zef:Wr0ngPass@/postgres?host=" + server->Folder();
+  const std::string wrong = "postgresql://zef:Wr0ngPass@" + server->Address() + "/postgres";
   const int status = std::system((std::string(ZEF_BIN_DIR) + "/zef-lyricsd --listen 127.0.0.1:0 --db '" +
                                   wrong + "' >/dev/null 2>'" + log + "'")
                                      .c_str());

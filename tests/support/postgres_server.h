@@ -17,7 +17,7 @@
 namespace zef::test {
 
 // A PostgreSQL server of the tests' own (tests/support/postgres-server): a
-// cluster in a temporary folder, reached through a Unix socket there, with
+// cluster in a temporary folder, listening on a port of 127.0.0.1, with
 // user "zef" and a password.
 class PostgresServer {
  public:
@@ -56,10 +56,12 @@ class PostgresServer {
 
   const std::string& Folder() const { return folder_; }
   const std::string& Password() const { return password_; }
+  // "127.0.0.1:PORT".
+  const std::string& Address() const { return address_; }
 
   // The URI of `database`, with the password in it.
   std::string Uri(const std::string& database) const {
-    return "postgresql://zef:" + password_ + "@/" + database + "?host=" + folder_;
+    return "postgresql://zef:" + password_ + "@" + address_ + "/" + database;
   }
 
   // A new, empty database; its URI, or empty with `error` set.
@@ -86,6 +88,10 @@ class PostgresServer {
   PostgresServer(std::string folder, bool owned) : folder_(std::move(folder)), owned_(owned) {
     std::ifstream in(folder_ + "/password");
     std::getline(in, password_);
+    std::ifstream port(folder_ + "/port");
+    std::string number;
+    std::getline(port, number);
+    address_ = "127.0.0.1:" + number;
   }
 
   static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -112,6 +118,7 @@ class PostgresServer {
 
   std::string folder_;
   std::string password_;
+  std::string address_;
   bool owned_;
 };
 
