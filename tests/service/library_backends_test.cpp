@@ -37,6 +37,11 @@ TEST(ConnectionString, PasswordsNeverShow) {
        {"xyz"}},
       {"postgresql://a:b@h1:1,h2:2/db", "postgresql://a@h1:1,h2:2/db", {"b"}},
       {"postgresql://host/db", "postgresql://host/db", {}},
+      // libpq's keyword form, shown as libpq reads it.
+      {"host=db.example dbname=lyrics user=zef password=s3cret",
+       "user=zef dbname=lyrics host=db.example",
+       {"s3cret"}},
+      {" dbname = 'my lyrics' password='it\\'s'", "dbname='my lyrics'", {"it's"}},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(IsPostgresUri(c.uri)) << c.uri;
@@ -47,7 +52,8 @@ TEST(ConnectionString, PasswordsNeverShow) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(secrets, expected) << c.uri;
   }
-  for (const char* file : {"/tmp/lyrics.sqlite", "postgresql.sqlite", "postgresql:x", ""})
+  for (const char* file :
+       {"/tmp/lyrics.sqlite", "postgresql.sqlite", "postgresql:x", "", "a=b.sqlite", "host.sqlite", "=x"})
     EXPECT_FALSE(IsPostgresUri(file)) << file;
   EXPECT_EQ(WithoutSecrets("auth failed for s3cret and s3cret", {"s3cret"}), "auth failed for *** and ***");
 }

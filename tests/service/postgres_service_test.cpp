@@ -309,7 +309,7 @@ TEST(ZefLyricsdPostgres, CopiesALibraryBetweenSqliteAndPostgres) {
   EXPECT_EQ(kept->SongCount(), static_cast<int64_t>(DemoLrcFiles().size()) + 1);
 }
 
-TEST(ZefLyricsdPostgres, OpensTheLibraryNamedInAFileAndRefusesAWrongPassword) {
+TEST(ZefLyricsdPostgres, OpensLibrariesNamedInAFileOrByKeywordsAndRefusesAWrongPassword) {
   LibraryPlaces databases(Backend::kPostgres);
   const std::string db = databases.New();
   std::string error;
@@ -322,6 +322,17 @@ TEST(ZefLyricsdPostgres, OpensTheLibraryNamedInAFileAndRefusesAWrongPassword) {
             std::string::npos)
       << daemon.FirstLine();
   EXPECT_EQ(daemon.Stop(), 0);
+
+  // The same library in libpq's keyword form, its password hidden too.
+  const std::string port = server->Address().substr(server->Address().find(':') + 1);
+  const std::string keywords = "host=127.0.0.1 port=" + port + " user=zef password=" + server->Password() +
+                               " dbname=" + db.substr(db.rfind('/') + 1);
+  LyricsDaemon by_keywords("", "--db '" + keywords + "'");
+  ASSERT_GT(by_keywords.Port(), 0) << by_keywords.FirstLine();
+  EXPECT_NE(by_keywords.FirstLine().find(" songs from user=zef dbname=zef_test_"), std::string::npos)
+      << by_keywords.FirstLine();
+  EXPECT_EQ(by_keywords.FirstLine().find(server->Password()), std::string::npos);
+  EXPECT_EQ(by_keywords.Stop(), 0);
 
   const std::string log = databases.dir.Path("stderr");
   const std::string wrong = "postgresql://zef:Wr0ngPass@" + server->Address() + "/postgres";

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "service/postgres/connection_string.h"
 
+#include <libpq-fe.h>
+
 #include <algorithm>
+#include <memory>
 
 #include "platform/ascii_text.h"
 
@@ -84,11 +87,52 @@ void ForEachPasswordParam(std::string_view uri, size_t query, F f) {
   }
 }
 
+struct OptionsFree {
+  void operator()(PQconninfoOption* o) const { PQconninfoFree(o); }
+};
+using Options = std::unique_ptr<PQconninfoOption, OptionsFree>;
+
+// The options of a keyword form ("host=h dbname=d ..."): it starts with a
+// name and "=", and libpq knows every name in it. nullptr for anything
+// else (a file's path among them).
+Options KeywordOptions(std::string_view text) {
+  size_t pos = text.find_first_not_of(" \t");
+  const size_t name_end = text.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", pos);
+  if (pos == std::string_view::npos || name_end == pos || name_end == std::string_view::npos) return nullptr;
+  const size_t eq = text.find_first_not_of(" \t", name_end);
+  if (eq == std::string_view::npos || text[eq] != '=') return nullptr;
+  char* error = nullptr;
+  Options options(PQconninfoParse(std::string(text).c_str(), &error));
+  PQfreemem(error);
+  return options;
+}
+
+// A value of the keyword form, quoted when it must be.
+std::string KeywordValue(const char* value) {
+  std::string text = value;
+  if (!text.empty() && text.find_first_of(" \t'\\") == std::string::npos) return text;
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
 }  // namespace
 
-bool IsPostgresUri(std::string_view where) { return SchemeLength(where) > 0; }
+bool IsPostgresUri(std::string_view where) { return SchemeLength(where) > 0 || KeywordOptions(where); }
 
 std::string RedactedUri(std::string_view uri) {
+  if (Options options = SchemeLength(uri) == 0 ? KeywordOptions(uri) : nullptr) {
+    std::string out;
+    for (const PQconninfoOption* o = options.get(); o->keyword != nullptr; ++o) {
+      if (o->val == nullptr || std::string_view(o->keyword) == "password") continue;
+      if (!out.empty()) out += ' ';
+      out += std::string(o->keyword) + "=" + KeywordValue(o->val);
+    }
+    return out;
+  }
   const UriParts p = PartsOf(uri);
   std::string out;
   if (p.password != std::string_view::npos) {
@@ -115,6 +159,13 @@ std::vector<std::string> SecretsOf(std::string_view uri) {
     std::string decoded = PercentDecoded(raw);
     if (decoded != raw && !decoded.empty()) secrets.push_back(std::move(decoded));
   };
+  if (Options options = SchemeLength(uri) == 0 ? KeywordOptions(uri) : nullptr) {
+    for (const PQconninfoOption* o = options.get(); o->keyword != nullptr; ++o) {
+      if (o->val != nullptr && *o->val != '\0' && std::string_view(o->keyword) == "password")
+        secrets.emplace_back(o->val);
+    }
+    return secrets;
+  }
   const UriParts p = PartsOf(uri);
   if (p.password != std::string_view::npos) add(uri.substr(p.password, p.at - p.password));
   ForEachPasswordParam(uri, p.query, [&](size_t start, size_t end) { add(uri.substr(start, end - start)); });
