@@ -58,7 +58,8 @@ MusicList::MusicList(QWidget* parent) : QTreeView(parent), model_(new MusicListM
   setIconSize(QSize(16, 16));
   header()->setSectionsClickable(true);
   header()->setSortIndicatorShown(true);
-  header()->setStretchLastSection(false);
+  // The last column takes what the others leave, so the list has no blank strip.
+  header()->setStretchLastSection(true);
   header()->setSectionsMovable(false);
   header()->setHighlightSections(false);
   connect(header(), &QHeaderView::sectionClicked, this, [this](int section) {
