@@ -17,6 +17,7 @@
 #include "platform/music_file_io.h"
 #include "platform/music_file_lock.h"
 #include "platform/temporary_files.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 #include "support/test_blocks.h"
 #include "zef/file_block.h"
@@ -26,7 +27,6 @@ namespace zef {
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kData = ZEF_TEST_DATA;
 const std::string kLyrics = "[00:01:00]first line\r\n[00:02:00]second line\r\n";
 
 class TextMarkingTest : public ::testing::Test {
@@ -39,9 +39,7 @@ class TextMarkingTest : public ::testing::Test {
   }
   void TearDown() override { FreeCatalogue(); }
   std::string Copy(const std::string& fixture, const std::string& name) {
-    const std::string to = dir.Path(name);
-    fs::copy_file(kData + "/" + fixture, to, fs::copy_options::overwrite_existing);
-    return to;
+    return test::CopyFixture(dir, fixture, name);
   }
   // The warnings and errors shown, one text each.
   std::string Shown() const {

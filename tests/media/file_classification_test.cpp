@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "lyrics/model_catalogue.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 #include "zef/block_encoder.h"
 #include "zef/mp3_lyrics.h"
@@ -13,7 +14,7 @@
 namespace zef {
 namespace {
 
-const std::string kData = ZEF_TEST_DATA;
+const std::string kData = test::Fixture("");
 
 TEST(FileClassification, ExtensionsAndMarkableFiles) {
   EXPECT_TRUE(HasExtension("song.mp3x", "mp3"));
@@ -51,12 +52,12 @@ TEST(FileClassification, BlockVersion) {
     int expected;
   } cases[] = {{marked, 100},
                {other, 7},
-               {kData + "/mp3/id3v2.mp3", 5},
-               {kData + "/mp3/mpeg1-cbr-stereo.mp3", 3},
+               {kData + "mp3/id3v2.mp3", 5},
+               {kData + "mp3/mpeg1-cbr-stereo.mp3", 3},
                {dir.Path("missing.mp3"), 2},
-               {kData + "/ogg/bare.ogg", 0},
-               {kData + "/wma/short-lyrics.wma", 6},
-               {kData + "/wma/tagged.wma", 5},
+               {kData + "ogg/bare.ogg", 0},
+               {kData + "wma/short-lyrics.wma", 6},
+               {kData + "wma/tagged.wma", 5},
                {dir.Write("x.flac", "x"), 4},
                {"nodot", 1}};
   for (const Case& c : cases) EXPECT_EQ(CheckBlockVersion(c.path), c.expected) << c.path;
@@ -64,15 +65,15 @@ TEST(FileClassification, BlockVersion) {
 }
 
 TEST(FileClassification, SearchListFilterCountsAndMessage) {
-  const std::string mp3 = kData + "/mp3/mpeg1-cbr-stereo.mp3";
-  const std::string drm = kData + "/mp3/drm-wrapper.mp3";
-  const std::string wma = kData + "/wma/tagged.wma";
-  const std::string protected_wma = kData + "/wma/protected.wma";
-  const std::string broken_wma = kData + "/mp3/garbage.mp3.wma";  // missing: cannot be opened
+  const std::string mp3 = kData + "mp3/mpeg1-cbr-stereo.mp3";
+  const std::string drm = kData + "mp3/drm-wrapper.mp3";
+  const std::string wma = kData + "wma/tagged.wma";
+  const std::string protected_wma = kData + "wma/protected.wma";
+  const std::string broken_wma = kData + "mp3/garbage.mp3.wma";  // missing: cannot be opened
   std::vector<ListedFile> files = {
-      {kData, "", ""},                     // a folder row
+      {test::Fixture("mp3"), "", ""},  // a folder row
       {mp3, "00:01", "NO"},
-      {drm, "VBR, 00:01", "NO"},           // VBR and DRM: counted as VBR only
+      {drm, "VBR, 00:01", "NO"},  // VBR and DRM: counted as VBR only
       {drm, "DRM", "NO"},
       {wma, "00:01", "NO"},
       {protected_wma, "DRM", "NO"},

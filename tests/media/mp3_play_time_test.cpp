@@ -8,6 +8,7 @@
 
 #include "mpa_test_frames.h"
 #include "platform/message_sink.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace zef {
@@ -16,7 +17,7 @@ namespace {
 using test::Mpeg1Frame;
 using test::Repeat;
 
-const std::string kData = std::string(ZEF_TEST_DATA) + "/mp3/";
+const std::string kData = test::Fixture("mp3/");
 
 struct Measured {
   int play_time = 0;
