@@ -7,6 +7,7 @@
 #include "media/file_classification.h"
 #include "media/id3_tags.h"
 #include "media/mp3_play_time.h"
+#include "media/music_format.h"
 #include "media/ogg_info.h"
 #include "media/wma_protection.h"
 
@@ -14,8 +15,9 @@ namespace zef {
 
 int ReadFileForMarking(const std::string& path, FileInfo& info, MessageSink& sink) {
   info.Clear();
-  if (HasExtension(path, "ogg")) return ReadOggInfo(path, info) ? kMarked : kUnplayableFile;
-  if (HasExtension(path, "mp3")) {
+  const MusicFormat format = MusicFormatOf(path);
+  if (format == MusicFormat::kOgg) return ReadOggInfo(path, info) ? kMarked : kUnplayableFile;
+  if (format == MusicFormat::kMp3) {
     int code = CheckMp3Protection(path);
     if (code != kClassOk) return code;
     ReadTags(path, info, true, sink);

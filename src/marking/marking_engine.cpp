@@ -12,6 +12,7 @@
 #include "marking/text_marking.h"
 #include "media/file_classification.h"
 #include "media/file_play_time.h"
+#include "media/music_format.h"
 #include "media/ogg_info.h"
 #include "media/wma_attributes.h"
 #include "platform/music_file_lock.h"
@@ -39,10 +40,11 @@ int SetMarkingOptions(int id3_policy) {
 
 void ReadFileInfo(const std::string& path, FileInfo& info, MessageSink& sink) {
   info.Clear();
-  if (HasExtension(path, "ogg")) {
+  const MusicFormat format = MusicFormatOf(path);
+  if (format == MusicFormat::kOgg) {
     ReadOggInfo(path, info);
   } else {
-    ReadTags(path, info, HasExtension(path, "mp3"), sink);
+    ReadTags(path, info, format == MusicFormat::kMp3, sink);
   }
 }
 
@@ -141,12 +143,13 @@ int MarkingEngine::FetchForDisplay(const std::string& artist, const std::string&
 void MarkingEngine::FillTags(const std::string& path, const std::string& artist, const std::string& title,
                              FileInfo& info) {
   const Id3v1Policy policy = MarkingPolicy();
-  if (HasExtension(path, "ogg")) return;
+  const MusicFormat format = MusicFormatOf(path);
+  if (format == MusicFormat::kOgg) return;
   // The fill-in never changes the result: a file another writer holds is
   // left as it is.
   const MusicFileLock lock(path);
   if (!lock.locked()) return;
-  if (HasExtension(path, "mp3")) {
+  if (format == MusicFormat::kMp3) {
     if (policy == Id3v1Policy::kWriteIfMissing && (info.artist[0] != '\0' || info.title[0] != '\0')) return;
     // At most the 30 bytes of an ID3v1 field, never half a character.
     CopyText(info.artist, sizeof info.artist, std::string_view(artist).substr(0, AnsiCodePage().CharBoundary(artist, 30)));

@@ -11,8 +11,8 @@
 #include "lyrics/synced_lyrics_parser.h"
 #include "marking/marking_checks.h"
 #include "marking/result_text.h"
+#include "media/music_format.h"
 #include "platform/code_page.h"
-#include "platform/file_extension.h"
 #include "platform/message_sink.h"
 #include "platform/music_file_io.h"
 #include "platform/music_file_lock.h"
@@ -89,7 +89,7 @@ void TellSplitLinks(const std::string& file, const MusicFileLock& lock, MessageS
 int WriteBlock(const std::string& file, const ParsedLyrics& parsed, WriteReport& report) {
   std::vector<LineRecord> records = parsed.records;
   const int count = static_cast<int>(records.size());
-  if (HasExtension(file, "ogg"))
+  if (MusicFormatOf(file) == MusicFormat::kOgg)
     return WriteLyricsOgg(file, records, parsed.record_bytes, count, "", &report);
   return WriteLyricsMp3Wma(file, records, parsed.record_bytes, count, "", &report);
 }
@@ -108,7 +108,7 @@ int EmbedLyricsText(const std::string& path, std::string_view text, const std::s
                     MessageSink& sink, std::string* display) {
   const ParsedLyrics parsed =
       SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), Published().play_time_cs)
-          .Parse(text, HasExtension(path, "ogg"));
+          .Parse(text, MusicFormatOf(path) == MusicFormat::kOgg);
   if (display != nullptr) {
     *display =
         parsed.display_text.substr(0, AnsiCodePage().CharBoundary(parsed.display_text, kDisplayCapacity - 1));

@@ -7,6 +7,7 @@
 
 #include "lyrics/model_catalogue.h"
 #include "media/file_info.h"
+#include "media/music_format.h"
 #include "media/ogg_info.h"
 #include "media/wma_protection.h"
 #include "platform/ascii_text.h"
@@ -30,12 +31,8 @@ int CheckMp3Protection(const std::string& path) {
 }
 
 int CheckMarkable(const std::string& path) {
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return -1;
-  std::string_view ext = std::string_view(path).substr(dot + 1);
-  bool known = false;
-  for (const char* e : {"mp3", "wma", "ogg", "asf"}) known = known || PrefixEqualNoCase(ext.substr(0, 3), e, 3);
-  if (!known || ext.size() < 3) return -1;
+  const MusicFormat format = MusicFormatOf(path);
+  if (format == MusicFormat::kNoExtension || format == MusicFormat::kOther) return -1;
   // A folder, FIFO or device of that name is no file to mark (and opening
   // a FIFO would block).
   if (!IsRegularFile(path)) return 0;
@@ -44,23 +41,26 @@ int CheckMarkable(const std::string& path) {
 }
 
 int CheckBlockVersion(const std::string& path) {
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return 1;
-  std::string_view ext = std::string_view(path).substr(dot + 1);
-  if (EqualNoCase(ext, "ogg")) {
-    FileInfo info;
-    ReadOggInfo(path, info);
-    return info.marking_state;
-  }
   std::vector<uint8_t> block;
-  if (EqualNoCase(ext, "wma")) {
-    if (!ReadLyricsBlockWma(path, block)) return kStateNoBlock;
-  } else if (EqualNoCase(ext, "mp3")) {
-    Mp3TagBlock found = ReadMp3Block(path);
-    if (found.state != 0) return found.state;
-    block = std::move(found.block);
-  } else {
-    return 4;
+  switch (MusicFormatOf(path, ExtensionMatch::kWhole)) {
+    case MusicFormat::kNoExtension:
+      return 1;
+    case MusicFormat::kOgg: {
+      FileInfo info;
+      ReadOggInfo(path, info);
+      return info.marking_state;
+    }
+    case MusicFormat::kWma:
+      if (!ReadLyricsBlockWma(path, block)) return kStateNoBlock;
+      break;
+    case MusicFormat::kMp3: {
+      Mp3TagBlock found = ReadMp3Block(path);
+      if (found.state != 0) return found.state;
+      block = std::move(found.block);
+      break;
+    }
+    default:
+      return 4;
   }
   return BlockMarkingState(block, BlockForm::kPlain, Catalogue());
 }
@@ -74,11 +74,12 @@ SearchListFilter FilterSearchList(const std::vector<ListedFile>& files, bool vbr
       ++out.vbr;
       continue;
     }
-    if (HasExtension(f.path, "mp3") && CheckMp3Protection(f.path) == kClassMp3Drm) {
+    const MusicFormat format = MusicFormatOf(f.path);
+    if (format == MusicFormat::kMp3 && CheckMp3Protection(f.path) == kClassMp3Drm) {
       ++out.protected_files;
       continue;
     }
-    if (HasExtension(f.path, "wma")) {
+    if (format == MusicFormat::kWma) {
       int code = CheckWmaProtection(f.path);
       if (code == kClassWmaDrm) {
         if (!wm_drm_supported) ++out.protected_files;
@@ -115,8 +116,9 @@ SearchListFilter FilterSearchList(const std::vector<ListedFile>& files, bool vbr
 std::string CheckSingleFileForSearch(const ListedFile* file, bool vbr_supported, bool wm_drm_supported) {
   if (file == nullptr) return "There is no music file. Please select the music file.";
   const char* drm = "Sorry, You can't input lyrics, because of DRM protection.";
-  if (HasExtension(file->path, "mp3") && CheckMp3Protection(file->path) == kClassMp3Drm) return drm;
-  if (HasExtension(file->path, "wma")) {
+  const MusicFormat format = MusicFormatOf(file->path);
+  if (format == MusicFormat::kMp3 && CheckMp3Protection(file->path) == kClassMp3Drm) return drm;
+  if (format == MusicFormat::kWma) {
     int code = CheckWmaProtection(file->path);
     if (code == kClassWmaDrm && !wm_drm_supported) return drm;
     if (code != kClassOk && code != kClassWmaDrm) return "This file may be broken.";

@@ -10,6 +10,7 @@
 #include "lyrics/model_catalogue.h"
 #include "media/file_classification.h"
 #include "media/mp3_play_time.h"
+#include "media/music_format.h"
 #include "media/wma_attributes.h"
 #include "platform/file_identity.h"
 #include "platform/music_file_io.h"
@@ -155,7 +156,7 @@ bool WriteId3v1(const std::string& path, const FileInfo& info) {
 }
 
 bool StripId3v2FromOgg(const std::string& path) {
-  if (!HasExtension(path, "ogg") || !IsRegularFile(path)) return false;
+  if (MusicFormatOf(path) != MusicFormat::kOgg || !IsRegularFile(path)) return false;
   std::ifstream in(path, std::ios::binary);
   uint8_t head[kId3HeaderSize] = {};
   in.read(reinterpret_cast<char*>(head), sizeof head);

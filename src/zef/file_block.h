@@ -12,8 +12,8 @@ namespace zef {
 
 // The lyrics block stored in a music file, found by the file's type: the
 // ID3v2 lyrics frame of an MP3 file and the "WM/Lyrics" attribute of a WMA
-// file (plain form), the ZEF comment or trailer of an OGG file (high-bit
-// form).
+// or ASF file (plain form), the ZEF comment or trailer of an OGG file
+// (high-bit form).
 struct FileBlock {
   // 0 when a block was found; otherwise 2 (cannot be opened), 3 (an MP3
   // file without an ID3v2 tag), 4 (a type without blocks) or 5 (no block).

@@ -82,12 +82,15 @@ TEST_F(TextMarkingTest, TheFilesClassIsCheckedBeforeAnyWrite) {
   sink.messages.clear();
   EXPECT_FALSE(MarkFromText(dir.Path("empty.mp3"), kLyrics, "", sink));
   EXPECT_EQ(Shown(), dir.Path("empty.mp3") + ": Unplayable File!\n");
-  // Music of each type is marked.
+  // Music of each type is marked (an ASF file as a WMA file), and its block
+  // reads back.
   ASSERT_TRUE(SelectModel(0));
   for (const auto& [fixture, name] :
        {std::pair{"mp3/mpeg1-cbr-stereo.mp3", "song.mp3"}, std::pair{"mp3/truncated.mp3", "cut.mp3"},
-        std::pair{"ogg/bare.ogg", "song.ogg"}, std::pair{"wma/plain.wma", "song.wma"}}) {
-    EXPECT_EQ(MarkTextFile(Copy(fixture, name), kLyrics, "", sink), kMarked) << fixture;
+        std::pair{"ogg/bare.ogg", "song.ogg"}, std::pair{"wma/plain.wma", "song.wma"},
+        std::pair{"wma/plain.wma", "song.asf"}}) {
+    EXPECT_EQ(MarkTextFile(Copy(fixture, name), kLyrics, "", sink), kMarked) << name;
+    EXPECT_EQ(ReadFileBlock(dir.Path(name)).state, 0) << name;
   }
 }
 
