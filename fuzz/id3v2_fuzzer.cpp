@@ -10,8 +10,8 @@
 #include "media/file_info.h"
 #include "media/id3_tags.h"
 #include "platform/message_sink.h"
-#include "zef/id3v2_tag.h"
 #include "zef/id3v2_upgrade.h"
+#include "zef/lyrics_frame.h"
 #include "zef/mp3_lyrics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

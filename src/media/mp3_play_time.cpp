@@ -6,12 +6,12 @@
 #include <limits>
 #include <span>
 
+#include "media/id3v2_tag.h"
 #include "media/mpa_exception.h"
 #include "media/mpa_frame.h"
 #include "media/mpa_stream.h"
 #include "media/mpa_vbr_header.h"
 #include "platform/message_sink.h"
-#include "zef/id3v2_tag.h"
 
 namespace zef {
 

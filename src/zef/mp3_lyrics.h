@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lyrics/line_record.h"
-#include "zef/id3v2_tag.h"
+#include "zef/lyrics_frame.h"
 #include "zef/write_report.h"
 
 namespace zef {
