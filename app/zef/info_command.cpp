@@ -11,6 +11,7 @@
 #include "media/music_format.h"
 #include "media/ogg_info.h"
 #include "zef/block_decoder.h"
+#include "zef/file_info_reader.h"
 
 namespace zef::cli {
 

@@ -16,6 +16,7 @@
 #include "marking/text_marking.h"
 #include "zef/block_decoder.h"
 #include "zef/file_block.h"
+#include "zef/file_info_reader.h"
 
 namespace zef::cli {
 

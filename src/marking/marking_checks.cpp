@@ -5,11 +5,10 @@
 #include "lyrics/published_values.h"
 #include "marking/marking_results.h"
 #include "media/file_classification.h"
-#include "media/id3_tags.h"
 #include "media/mp3_play_time.h"
 #include "media/music_format.h"
-#include "media/ogg_info.h"
 #include "media/wma_protection.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 

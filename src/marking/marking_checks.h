@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "media/file_info.h"
+#include "zef/file_info.h"
 
 namespace zef {
 

@@ -13,10 +13,10 @@
 #include "media/file_classification.h"
 #include "media/file_play_time.h"
 #include "media/music_format.h"
-#include "media/ogg_info.h"
 #include "media/wma_attributes.h"
 #include "platform/music_file_lock.h"
 #include "service/lyrics_payload.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 
@@ -36,16 +36,6 @@ Id3v1Policy MarkingPolicy() { return static_cast<Id3v1Policy>(g_policy.load()); 
 int SetMarkingOptions(int id3_policy) {
   g_policy = static_cast<int>(Id3v1PolicyFromSetting(id3_policy));
   return 0;
-}
-
-void ReadFileInfo(const std::string& path, FileInfo& info, MessageSink& sink) {
-  info.Clear();
-  const MusicFormat format = MusicFormatOf(path);
-  if (format == MusicFormat::kOgg) {
-    ReadOggInfo(path, info);
-  } else {
-    ReadTags(path, info, format == MusicFormat::kMp3, sink);
-  }
 }
 
 int MarkingEngine::MarkFromService(const std::string& path, std::string& lyrics_out, bool use_candidates,

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "media/file_info.h"
 #include "media/id3_tags.h"
 #include "service/lyrics_client.h"
 #include "service/marking_steps.h"
+#include "zef/file_info.h"
 
 namespace zef {
 
@@ -18,10 +18,6 @@ class MessageSink;
 Id3v1Policy MarkingPolicy();
 // Stores the policy; values outside 1..3 become 2. Returns 0.
 int SetMarkingOptions(int id3_policy);
-
-// Fills `info` (cleared first) with the OGG reader or the MP3 and WMA reader
-// by the file's extension.
-void ReadFileInfo(const std::string& path, FileInfo& info, MessageSink& sink);
 
 // Marks music files with lyrics from the lyrics service, one file per call:
 // the checks of the file's class, its tags and audio facts, the query, the

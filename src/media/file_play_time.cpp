@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "media/file_info.h"
+#include "media/media_info.h"
 #include "media/mp3_play_time.h"
 #include "media/music_format.h"
 #include "media/ogg_info.h"
@@ -14,8 +14,8 @@ namespace zef {
 int FilePlayTime(const std::string& path, MessageSink& sink) {
   switch (MusicFormatOf(path)) {
     case MusicFormat::kOgg: {
-      FileInfo info;
-      return ReadOggInfo(path, info) ? info.play_time_cs : 0;
+      MediaInfo info;
+      return ReadOggTags(path, info) ? info.play_time_cs : 0;
     }
     case MusicFormat::kMp3: {
       int bit_rate = 0;
@@ -31,8 +31,8 @@ int FilePlayTime(const std::string& path, MessageSink& sink) {
 int FileBitRate(const std::string& path, MessageSink& sink) {
   switch (MusicFormatOf(path)) {
     case MusicFormat::kOgg: {
-      FileInfo info;
-      return ReadOggInfo(path, info) ? info.bit_rate : 0;
+      MediaInfo info;
+      return ReadOggTags(path, info) ? info.bit_rate : 0;
     }
     case MusicFormat::kMp3: {
       int bit_rate = 0;

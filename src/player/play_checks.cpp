@@ -6,10 +6,10 @@
 
 #include "lyrics/model_catalogue.h"
 #include "media/file_classification.h"
-#include "media/file_info.h"
 #include "media/music_format.h"
 #include "media/wma_protection.h"
 #include "player/player_messages.h"
+#include "zef/file_info.h"
 
 namespace zef {
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include "lyrics/model_catalogue.h"
 #include "media/music_format.h"
 #include "platform/file_identity.h"
+#include "zef/file_info_reader.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
 #include "zef/wma_lyrics.h"
@@ -63,6 +65,31 @@ bool HoldsOnlyBlock(const std::string& path, std::span<const uint8_t> block) {
     return false;
   }
   return MusicFormatOf(path) != MusicFormat::kOgg || !(HasZefComment(path) && ReadOggTrailer(path));
+}
+
+int CheckBlockVersion(const std::string& path) {
+  std::vector<uint8_t> block;
+  switch (MusicFormatOf(path, ExtensionMatch::kWhole)) {
+    case MusicFormat::kNoExtension:
+      return 1;
+    case MusicFormat::kOgg: {
+      FileInfo info;
+      ReadOggInfo(path, info);
+      return info.marking_state;
+    }
+    case MusicFormat::kWma:
+      if (!ReadLyricsBlockWma(path, block)) return kStateNoBlock;
+      break;
+    case MusicFormat::kMp3: {
+      Mp3TagBlock found = ReadMp3Block(path);
+      if (found.state != 0) return found.state;
+      block = std::move(found.block);
+      break;
+    }
+    default:
+      return kStateTypeWithoutBlock;
+  }
+  return BlockMarkingState(block, BlockForm::kPlain, Catalogue());
 }
 
 std::string MissingBlockText(const FileBlock& found) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zef/block_decoder.h"
+#include "zef/file_info.h"
 
 namespace zef {
 
@@ -27,9 +28,15 @@ struct FileBlock {
   std::vector<std::string> other_lyrics;
 };
 
-inline constexpr int kStateTypeWithoutBlock = 4;
-
 FileBlock ReadFileBlock(const std::string& path);
+
+// How the file's lyrics block fits the catalogue, as the block version
+// check of a file's information tells it: 100 (the block's model is known
+// and has the block's version), 7 (another version), 6 (no model), 5 (no
+// block), 4 (a type other than mp3, wma and ogg, by the whole extension),
+// 3 (an MP3 file without an ID3v2 tag), 2 (an MP3 file that cannot be
+// opened), 1 (no "." in the path). OGG files: the state ReadOggInfo gives.
+int CheckBlockVersion(const std::string& path);
 
 // Whether the file holds exactly one lyrics block and it is `block`: the
 // block found is `block`, and an OGG file has not both a ZEF comment and a

@@ -20,6 +20,7 @@
 #include "support/fixtures.h"
 #include "zef/block_decoder.h"
 #include "zef/file_block.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 namespace {

@@ -16,6 +16,7 @@
 #include "support/test_blocks.h"
 #include "zef/block_encoder.h"
 #include "zef/file_block.h"
+#include "zef/file_info_reader.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
 

@@ -14,6 +14,7 @@
 #include "platform/message_sink.h"
 #include "support/fixtures.h"
 #include "wma_test_support.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 namespace {

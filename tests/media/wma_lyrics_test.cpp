@@ -12,6 +12,7 @@
 #include "support/test_blocks.h"
 #include "wma_test_support.h"
 #include "zef/block_encoder.h"
+#include "zef/file_info_reader.h"
 #include "zef/mp3_lyrics.h"
 
 namespace zef {
