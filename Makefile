@@ -38,6 +38,7 @@ test: build
 bench: build
 	@$(BUILD)/bench/zef-bench
 	@bench/manager-startup $(BUILD)/bin
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/batch-dialog-latency 8 96
 
 clean:
 	rm -rf $(BUILD)

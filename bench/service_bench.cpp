@@ -22,35 +22,16 @@
 #include "service/lyrics_service.h"
 #include "service/name_helpers.h"
 #include "service/query_encoding.h"
+#include "service_library.h"
 
 namespace {
 
-constexpr int kSongs = 100000;
-constexpr int kArtists = 2000;
+using zef::bench::ArtistName;
+using zef::bench::LyricsOf;
+using zef::bench::TitleName;
 
-// Artist names end in letters: the client drops a trailing number from an
-// artist tag, so "Artist 12" would never be found as it is.
-std::string ArtistName(int i) {
-  int a = i % kArtists;
-  std::string name = "Band ";
-  for (int k = 0; k < 3; ++k, a /= 26) name += static_cast<char>('a' + a % 26);
-  return name;
-}
-std::string TitleName(int i) {
-  return (i % 3 == 0 ? "\xEB\x85\xB8\xEB\x9E\x98 " : "Song Title ") + std::to_string(i);
-}
-
-std::string Lyrics(int i) {
-  std::string text;
-  char tag[16];
-  for (int line = 0; line < 24; ++line) {
-    int t = 100 + line * 450;
-    std::snprintf(tag, sizeof tag, "[%02d:%02d:%02d]", t / 6000, t / 100 % 60, t % 100);
-    text += tag;
-    text += "Line " + std::to_string(line) + " of song " + std::to_string(i) + ", la la la la\r\n";
-  }
-  return text;
-}
+constexpr int kSongs = zef::bench::kLibrarySongs;
+constexpr int kArtists = zef::bench::kLibraryArtists;
 
 // The library and the running service, made once for all benchmarks.
 struct Setup {
@@ -68,21 +49,10 @@ struct Setup {
       std::fprintf(stderr, "cannot make the library: %s\n", error.c_str());
       std::exit(1);
     }
-    std::vector<zef::LibrarySong> batch;
-    for (int i = 0; i < kSongs; ++i) {
-      zef::LibrarySong s;
-      s.artist = ArtistName(i);
-      s.title = TitleName(i);
-      s.album = "Album " + std::to_string(i / 12);
-      s.play_time_s = 120 + i % 240;
-      s.lyrics = Lyrics(i);
-      batch.push_back(std::move(s));
-      if (batch.size() == 10000) {
-        library->PutSongs(batch);
-        batch.clear();
-      }
+    if (!zef::bench::FillLibrary(*library, kSongs)) {
+      std::fprintf(stderr, "cannot fill the library\n");
+      std::exit(1);
     }
-    library->PutSongs(batch);
     service = std::make_unique<zef::LyricsService>(*library);
     host_port = "127.0.0.1:" + std::to_string(service->Start("127.0.0.1", 0));
   }
@@ -112,10 +82,8 @@ void BM_ServiceLyricsQuery(benchmark::State& state) {
   std::string answer;
   for (auto _ : state) {
     int i = static_cast<int>(random() % kSongs);
-    std::string request = std::string(zef::kPathPrefix) + "lyrics_sdk.asp?name=" + ArtistName(i) +
-                          "&title=" + zef::AnsiCodePage().FromUtf8(TitleName(i)) +
-                          "&t_name=*****&t_title=*****&f_name=*****&f_title=*****";
-    if (session->Get(request, answer, zef::kLyricsAnswerCapacity) != 0 || answer[0] != '1') {
+    if (session->Get(zef::bench::LyricsRequest(i), answer, zef::kLyricsAnswerCapacity) != 0 ||
+        answer[0] != '1') {
       state.SkipWithError("lyrics query failed");
       break;
     }
@@ -124,6 +92,28 @@ void BM_ServiceLyricsQuery(benchmark::State& state) {
   state.counters["connections"] = static_cast<double>(session->ConnectionsMade());
 }
 BENCHMARK(BM_ServiceLyricsQuery)->Threads(1)->Threads(2)->UseRealTime();
+
+// The service's own work for one lyrics query, without the network: the
+// request's values, the look-up, the payload in the code page, scrambled.
+void BM_ServiceAnswerLyricsQuery(benchmark::State& state) {
+  Shared();
+  std::vector<std::string> targets;
+  std::mt19937 random(5);
+  for (int i = 0; i < 4096; ++i)
+    targets.push_back(zef::bench::LyricsTarget(static_cast<int>(random() % kSongs)));
+  zef::LyricsAnswers& answers = Shared().service->Answers();
+  size_t next = 0;
+  for (auto _ : state) {
+    zef::ServiceReply reply = answers.Get(targets[next++ % targets.size()]);
+    if (reply.status != 200) {
+      state.SkipWithError("lyrics answer failed");
+      break;
+    }
+    benchmark::DoNotOptimize(reply);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ServiceAnswerLyricsQuery)->Threads(1)->Threads(2)->UseRealTime();
 
 // A search by part of a title: every song's keys are scanned.
 void BM_ServiceSearchQuery(benchmark::State& state) {
@@ -196,7 +186,7 @@ BENCHMARK(BM_ClientQueryForFile)->UseRealTime();
 // The client's own work per query, without the network: the six values,
 // the encoded request and the unwrapping of a 24-line payload.
 void BM_ClientWorkPerQuery(benchmark::State& state) {
-  const std::string payload = zef::ScrambleLyrics(Lyrics(42), 0x1234);
+  const std::string payload = zef::ScrambleLyrics(LyricsOf(42), 0x1234);
   zef::FileTags tags{"Artist 12 ", zef::AnsiCodePage().FromUtf8("[01] \xEB\x85\xB8\xEB\x9E\x98 (Live)"),
                      20000};
   std::string lyrics;

@@ -7,8 +7,10 @@
 // The library defaults to the user's one (the same the built-in service of
 // zef uses); it is created and seeded with the demo songs when missing.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "platform/ascii_text.h"
 #include "platform/code_page.h"
 #include "service/embedded_service.h"
+#include "service/http_session.h"
 #include "service/lrc_file.h"
 #include "service/lyrics_library.h"
 #include "service/lyrics_service.h"
@@ -28,6 +31,20 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+// Open files the service asks for: enough for its connections
+// (ServiceSettings::max_connections) and its library.
+constexpr rlim_t kWantedDescriptors = 4096;
+
+// Raises the limit of open files towards kWantedDescriptors, as far as the
+// hard limit allows: the usual soft limit of 1024 would cap the
+// connections the service keeps open.
+void RaiseFileLimit() {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= kWantedDescriptors) return;
+  files.rlim_cur =
+      files.rlim_max == RLIM_INFINITY ? kWantedDescriptors : std::min(files.rlim_max, kWantedDescriptors);
+  setrlimit(RLIMIT_NOFILE, &files);
+}
 
 std::unique_ptr<zef::LyricsLibrary> OpenLibrary(const std::string& path) {
   if (path.empty()) {
@@ -64,6 +81,7 @@ int Serve(const std::string& db, const std::string& listen, const zef::ServiceSe
   }
   std::unique_ptr<zef::LyricsLibrary> library = OpenLibrary(db);
   if (!library) return kExitFailure;
+  RaiseFileLimit();
 
   // The signals that end the service are taken by sigwait below; block
   // them before any thread starts, so that every thread inherits the mask.
@@ -80,8 +98,8 @@ int Serve(const std::string& db, const std::string& listen, const zef::ServiceSe
     std::fprintf(stderr, "zef-lyricsd: cannot listen on %s\n", listen.c_str());
     return kExitFailure;
   }
-  std::printf("zef-lyricsd: %lld songs from %s on http://%s:%d/\n",
-              static_cast<long long>(library->SongCount()), library->Path().c_str(), host.c_str(), bound);
+  std::printf("zef-lyricsd: %lld songs from %s on %s\n", static_cast<long long>(library->SongCount()),
+              library->Path().c_str(), zef::ServerUrl(host, bound).c_str());
   std::fflush(stdout);
 
   int signal_number = 0;

@@ -131,6 +131,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
     std::string lyrics;
     return engine->MarkFromService(path, lyrics, true, copy_to);
   };
+  callbacks.failure_detail = [&](int code) { return client->FailureDetail(code); };
   callbacks.remove = [&](const std::string& path) { return DeleteLyrics(path, *context.messages); };
   callbacks.starting = [&](size_t index, const std::string& path) {
     if (terminal) std::fprintf(stderr, "\r\033[K[%zu/%zu] %s", index + 1, total, path.c_str());
@@ -147,8 +148,9 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
   if (runner.cancelled()) std::printf("Cancelled.\n");
   std::printf("%s\n%s\n", runner.DoneText().c_str(), runner.FailedText().c_str());
   for (const BatchRunner::FileResult& f : runner.failures()) {
-    std::printf("%s: %s\n", f.path.c_str(),
-                mode == BatchRunner::Mode::kMark ? MarkingResultText(f.code).c_str() : "No ZEF files");
+    std::printf(
+        "%s: %s\n", f.path.c_str(),
+        mode == BatchRunner::Mode::kMark ? MarkingResultText(f.code, f.detail).c_str() : "No ZEF files");
   }
   return runner.failed() == 0 && !runner.cancelled() ? kExitOk : kExitFailure;
 }

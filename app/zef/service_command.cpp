@@ -20,8 +20,10 @@ namespace zef::cli {
 
 namespace {
 
-int Fail(int code) {
-  std::fprintf(stderr, "%s\n", MarkingResultText(code).c_str());
+// The message of a code, and what happened: what the client knows, else
+// what the code tells.
+int Fail(int code, const std::string& detail = "") {
+  std::fprintf(stderr, "%s\n", MarkingResultText(code, detail).c_str());
   return kExitFailure;
 }
 
@@ -40,7 +42,7 @@ int RunSearch(const Context& context, const std::string& artist, const std::stri
   LyricsClient client(Transport());
   std::string answer;
   int rc = client.SearchLyrics(AnsiCodePage().FromUtf8(artist), AnsiCodePage().FromUtf8(title), answer);
-  if (rc != kHttpOk) return Fail(rc);
+  if (rc != kHttpOk) return Fail(rc, client.FailureDetail(rc));
   std::vector<SearchEntry> entries = ParseSearchList(answer);
   if (entries.empty()) return Fail(kNoResult);
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -56,7 +58,7 @@ int RunFetch(const Context& context, const std::string& artist, const std::strin
   LyricsClient client(Transport());
   std::string answer;
   int rc = client.FetchLyricsFor(AnsiCodePage().FromUtf8(artist), AnsiCodePage().FromUtf8(title), answer);
-  if (rc != kHttpOk) return Fail(rc);
+  if (rc != kHttpOk) return Fail(rc, client.FailureDetail(rc));
   std::string text;
   rc = UnwrapLyrics(answer.size() > 3 ? std::string_view(answer).substr(3) : std::string_view(), text,
                     kLyricsAnswerCapacity);

@@ -51,6 +51,8 @@ void BatchRunner::Run() {
     FileResult result{i, path, 0};
     if (marking) {
       result.code = callbacks_.mark ? callbacks_.mark(path) : -1;
+      if (result.code != 0 && callbacks_.failure_detail)
+        result.detail = callbacks_.failure_detail(result.code);
     } else {
       result.code = callbacks_.remove && callbacks_.remove(path) ? 0 : 1;
     }

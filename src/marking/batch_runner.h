@@ -34,6 +34,7 @@ class BatchRunner {
     size_t index = 0;   // in the list
     std::string path;
     int code = 0;       // 0 for success; the marking code, or 1 when nothing was deleted
+    std::string detail;  // what happened, when a failed mark knows more than its code
   };
 
   struct Callbacks {
@@ -41,6 +42,9 @@ class BatchRunner {
     std::function<int(const std::string& path)> mark;
     // Deletes one file's lyrics; true when some were removed.
     std::function<bool(const std::string& path)> remove;
+    // After a failed mark, what happened beyond its code ("" when nothing
+    // more is known; see LyricsClient::FailureDetail).
+    std::function<std::string(int code)> failure_detail;
     // Before each file, with its index and path.
     std::function<void(size_t index, const std::string& path)> starting;
     // After each file.

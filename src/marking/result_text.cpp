@@ -51,8 +51,9 @@ const char* WhatHappened(int code) {
 
 }  // namespace
 
-std::string MarkingResultText(int code) {
+std::string MarkingResultText(int code, std::string_view detail) {
   std::string text = MarkingMessage(code);
+  if (!detail.empty()) return text + " (" + std::string(detail) + ")";
   if (const char* what = WhatHappened(code)) return text + " (" + what + ")";
   // The general message alone says nothing: the code at least tells which
   // failure it was.

@@ -6,10 +6,14 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include "platform/ascii_text.h"
 #include "platform/code_page.h"
+#include "service/http_request.h"
 #include "service/query_encoding.h"
 
 namespace zef {
@@ -29,6 +33,7 @@ struct CurlApi {
   decltype(&curl_easy_perform) easy_perform;
   decltype(&curl_easy_getinfo) easy_getinfo;
   decltype(&curl_easy_cleanup) easy_cleanup;
+  decltype(&curl_easy_strerror) easy_strerror;
 };
 
 template <typename F>
@@ -56,6 +61,7 @@ const CurlApi* Curl() {
          Resolve(library, "curl_easy_perform", api.easy_perform) &&
          Resolve(library, "curl_easy_getinfo", api.easy_getinfo) &&
          Resolve(library, "curl_easy_cleanup", api.easy_cleanup) &&
+         Resolve(library, "curl_easy_strerror", api.easy_strerror) &&
          api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   });
   return ok ? &api : nullptr;
@@ -107,10 +113,18 @@ std::string EscapeForRequestLine(std::string_view text) {
   return out;
 }
 
-std::string BaseUrl(const std::string& name) {
-  std::string base = name.find("://") == std::string::npos ? "http://" + name : name;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base;
+// A time limit as people write it: "30 s", "0.5 s".
+std::string SecondsText(std::chrono::milliseconds limit) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", static_cast<double>(limit.count()) / 1000.0);
+  return text;
+}
+
+// The system's text for an error number, starting in lower case.
+std::string ErrorText(long number) {
+  std::string text = std::strerror(static_cast<int>(number));
+  if (!text.empty()) text[0] = AsciiLower(text[0]);
+  return text;
 }
 
 // The converted answer after its head, cut for a buffer of `capacity` bytes.
@@ -130,6 +144,23 @@ std::string Unwrap(const std::string& raw, size_t capacity) {
 }  // namespace
 
 std::string UnwrapHttpAnswer(const std::string& raw, size_t capacity) { return Unwrap(raw, capacity); }
+
+std::string ServerUrl(std::string_view name) {
+  std::string url(name);
+  if (url.find("://") == std::string::npos) {
+    // Two colons or more outside brackets: an IPv6 address without a port.
+    const bool bare_ipv6 = !url.empty() && url.front() != '[' && std::count(url.begin(), url.end(), ':') >= 2;
+    url = bare_ipv6 ? "http://[" + url + "]" : "http://" + url;
+  }
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url + "/";
+}
+
+std::string ServerUrl(std::string_view host, int port) {
+  std::string h(host);
+  if (h.find(':') != std::string::npos && h.front() != '[') h = "[" + h + "]";
+  return "http://" + h + ":" + std::to_string(port) + "/";
+}
 
 HttpSession::HttpSession(std::array<std::string, kServerCount> servers) : servers_(std::move(servers)) {}
 
@@ -158,17 +189,27 @@ std::string HttpSession::NameLocked() const {
 int HttpSession::Get(std::string_view request, std::string& answer, size_t capacity) {
   answer.clear();
   std::lock_guard<std::mutex> guard(lock_);
+  failure_.clear();
+  auto fail = [this](int code, std::string what) {
+    failure_ = std::move(what);
+    return code;
+  };
   const CurlApi* api = Curl();
   if (!session_open_) {
-    if (api == nullptr) return kHttpOpenError;
+    if (api == nullptr) return fail(kHttpOpenError, "libcurl cannot be loaded");
     session_open_ = true;
   }
   const std::string name = NameLocked();
-  if (name.empty()) return kHttpConnectError;
+  if (name.empty()) {
+    if (index_ >= static_cast<int>(kServerCount)) return fail(kHttpConnectError, "no server is left to try");
+    return fail(kHttpConnectError, servers_[static_cast<size_t>(index_)].empty()
+                                       ? "no lyrics service host is set"
+                                       : "the lyrics service host name is too long");
+  }
   CURL* curl = static_cast<CURL*>(connection_);
   if (curl == nullptr) {
     curl = api->easy_init();
-    if (curl == nullptr) return kHttpConnectError;
+    if (curl == nullptr) return fail(kHttpConnectError, "libcurl cannot make a connection handle");
     connection_ = curl;
     api->easy_setopt(curl, CURLOPT_USERAGENT, std::string(kAgent).c_str());
     api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -180,11 +221,14 @@ int HttpSession::Get(std::string_view request, std::string& answer, size_t capac
   }
 
   std::string encoded = EncodeQuery(request);
-  if (encoded.empty()) return kHttpRequestError;
-  std::string url = BaseUrl(name);
+  if (encoded.empty()) return fail(kHttpRequestError, "the request cannot be encoded");
+  const std::string base = ServerUrl(name);
+  std::string url = base;
+  url.pop_back();  // its "/"
   if (encoded.front() != '/') url += '/';
   url += EscapeForRequestLine(encoded);
-  if (api->easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return kHttpRequestError;
+  if (api->easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK)
+    return fail(kHttpRequestError, "the address " + base + " is not valid");
 
   Sink sink;
   sink.limit = 4 * capacity + 65536;
@@ -194,25 +238,64 @@ int HttpSession::Get(std::string_view request, std::string& answer, size_t capac
   CURLcode rc = api->easy_perform(curl);
   long made = 0;
   if (api->easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &made) == CURLE_OK) connections_ += made;
+  long os_error = 0;
+  api->easy_getinfo(curl, CURLINFO_OS_ERRNO, &os_error);
 
   switch (rc) {
     case CURLE_OK:
       break;
     case CURLE_WRITE_ERROR:
       if (sink.full) break;
-      return kHttpSendError;
+      return fail(kHttpSendError, "the answer cannot be stored");
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
+      return fail(kHttpConnectError, "the host name of " + base + " cannot be resolved");
     case CURLE_COULDNT_CONNECT:
-      return kHttpConnectError;
+      return fail(kHttpConnectError,
+                  "no connection to " + base + (os_error != 0 ? ": " + ErrorText(os_error) : std::string()));
     case CURLE_URL_MALFORMAT:
-      return kHttpRequestError;
+      return fail(kHttpRequestError, "the address " + base + " is not valid");
+    case CURLE_OPERATION_TIMEDOUT: {
+      double connected = 0;
+      api->easy_getinfo(curl, CURLINFO_CONNECT_TIME, &connected);
+      if (connected <= 0)
+        return fail(kHttpSendError, "no connection to " + base + " within " + SecondsText(connect_timeout_));
+      return fail(kHttpSendError, "no answer from " + base + " within " + SecondsText(total_timeout_));
+    }
+    case CURLE_GOT_NOTHING:
+      return fail(kHttpSendError, "the service closed the connection without answering");
+    case CURLE_PARTIAL_FILE: {
+      curl_off_t got = 0, announced = -1;
+      api->easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &got);
+      api->easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+      std::string what = "the connection was closed after " + std::to_string(got);
+      if (announced >= 0) what += " of " + std::to_string(announced);
+      return fail(kHttpSendError, what + " bytes of the answer");
+    }
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+      return fail(kHttpSendError,
+                  std::string("the connection broke while ") +
+                      (rc == CURLE_SEND_ERROR ? "sending the request" : "reading the answer") +
+                      (os_error != 0 ? ": " + ErrorText(os_error) : std::string()));
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return fail(kHttpSendError, "the answer from " + base + " is not HTTP");
     default:
-      return kHttpSendError;
+      return fail(kHttpSendError, std::string("libcurl: ") + api->easy_strerror(rc));
   }
   long status = 0;
   api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  if (status != 200) return kHttpSendError;
+  if (status != kHttpStatusOk) {
+    const std::string code = "HTTP status " + std::to_string(status);
+    char* location = nullptr;
+    if (status / 100 == 3 && api->easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+        location != nullptr) {
+      return fail(kHttpSendError, "the service redirects to " + std::string(location) + " (" + code +
+                                      "), which is not followed");
+    }
+    return fail(kHttpSendError, "the service answered with " + code);
+  }
   answer = Unwrap(sink.data, capacity);
   return kHttpOk;
 }
@@ -249,6 +332,11 @@ int HttpSession::ServerIndex() const {
 std::string HttpSession::ServerName() const {
   std::lock_guard<std::mutex> guard(lock_);
   return NameLocked();
+}
+
+std::string HttpSession::LastFailure() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return failure_;
 }
 
 long HttpSession::ConnectionsMade() const {

@@ -39,7 +39,12 @@ inline constexpr int kHttpSendError = 15;    // sending or receiving failed, tim
 // this one reports: a status other than 200, an answer that ends before its
 // announced length (the server closed mid-answer) and a time-out all give
 // code 15 with an empty answer. After any failure the session and the
-// connection stay usable for the next request.
+// connection stay usable for the next request. LastFailure tells what
+// happened, in words a user can act on: "no answer from
+// http://host:8390/ within 30 s", "the service answered with HTTP status
+// 500", "the service redirects to URL (HTTP status 302), which is not
+// followed", "the connection was closed after 16 of 100 bytes of the
+// answer", "no connection to http://[::1]:8390/: connection refused".
 //
 // The session locks around each call, so one session may be shared by
 // threads; the flows of the program never overlap anyway.
@@ -75,6 +80,8 @@ class HttpSession {
   // The current server name; empty past index 2. At most 259 bytes (longer
   // names count as empty).
   std::string ServerName() const;
+  // What went wrong in the last Get; empty when it succeeded.
+  std::string LastFailure() const;
   // TCP connections made so far by this session (each reused request adds
   // none).
   long ConnectionsMade() const;
@@ -90,6 +97,7 @@ class HttpSession {
   std::chrono::milliseconds connect_timeout_{10000};
   std::chrono::milliseconds total_timeout_{30000};
   long connections_ = 0;
+  std::string failure_;
 };
 
 // The process-wide transport and its three operations.
@@ -98,6 +106,13 @@ int HttpGet(std::string_view request, std::string& answer, size_t capacity);
 int HttpGet(std::string_view request, char* answer, size_t capacity);
 void SwitchServer();
 void CloseTransport();
+
+// The base URL of a server name ("host", "host:port", "[ipv6]:port", a bare
+// IPv6 address, or a URL): "http://host:port/", an IPv6 address in
+// brackets, ending with one "/".
+std::string ServerUrl(std::string_view name);
+// The same of a host and a port.
+std::string ServerUrl(std::string_view host, int port);
 
 // What Get makes of a raw answer body (UTF-8 as received): converted,
 // unwrapped after its head and cut for a buffer of `capacity` bytes, as

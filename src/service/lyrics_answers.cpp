@@ -51,7 +51,27 @@ std::string PageOf(std::string_view path) {
 LyricsAnswers::LyricsAnswers(LyricsLibrary& library, ServiceSettings settings)
     : library_(library),
       settings_(std::move(settings)),
-      code_page_(std::make_unique<CodePage>(settings_.code_page)) {}
+      upload_gate_(settings_.uploads_per_window, settings_.upload_window) {
+  // The first one is made here, so that an unknown code page is refused at once.
+  code_pages_.push_back(std::make_unique<CodePage>(settings_.code_page));
+}
+
+std::unique_ptr<CodePage> LyricsAnswers::TakeCodePage() const {
+  {
+    std::lock_guard<std::mutex> guard(code_pages_lock_);
+    if (!code_pages_.empty()) {
+      std::unique_ptr<CodePage> page = std::move(code_pages_.back());
+      code_pages_.pop_back();
+      return page;
+    }
+  }
+  return std::make_unique<CodePage>(settings_.code_page);
+}
+
+void LyricsAnswers::ReturnCodePage(std::unique_ptr<CodePage> page) const {
+  std::lock_guard<std::mutex> guard(code_pages_lock_);
+  code_pages_.push_back(std::move(page));
+}
 
 LyricsAnswers::~LyricsAnswers() = default;
 
@@ -66,7 +86,10 @@ ServiceReply LyricsAnswers::Answer(std::string text) const {
 std::string LyricsAnswers::Payload(const LibrarySong& song) const {
   uint64_t id = static_cast<uint64_t>(song.id);
   uint16_t key = static_cast<uint16_t>((id * 0x9E37u) ^ (id >> 16) ^ 0x5A17u);
-  return ScrambleLyrics(code_page_->FromUtf8(song.lyrics), key);
+  std::unique_ptr<CodePage> page = TakeCodePage();
+  std::string text = page->FromUtf8(song.lyrics);
+  ReturnCodePage(std::move(page));
+  return ScrambleLyrics(text, key);
 }
 
 ServiceReply LyricsAnswers::Get(std::string_view target) {
@@ -160,7 +183,8 @@ ServiceReply LyricsAnswers::SearchList(std::string_view query) {
   return Answer(std::move(text));
 }
 
-ServiceReply LyricsAnswers::Post(std::string_view target, std::string_view body, std::string_view remote) {
+ServiceReply LyricsAnswers::Post(std::string_view target, std::string_view body, std::string_view remote,
+                                 UploadGate::Clock::time_point now) {
   std::string_view path = target.substr(0, target.find('?'));
   const std::string page = PageOf(path);
   if (page != "marking.asp") {
@@ -185,8 +209,24 @@ ServiceReply LyricsAnswers::Post(std::string_view target, std::string_view body,
   upload.fac_id = Param(*params, "fac_id");
   upload.mptime = Param(*params, "mptime");
   upload.contents = Param(*params, "contents");
-  if (!library_.AddUpload(upload)) return Refuse(500, "the library cannot store the form");
-  return Answer("1");
+  if (upload.contents.size() > settings_.max_upload_lyrics_bytes) return Refuse(413, "lyrics too long");
+  if (upload.contents.find_first_not_of(" \t") == std::string::npos)
+    return Refuse(400, "the form has no lyrics");
+  std::chrono::seconds retry_after{0};
+  if (!upload_gate_.Admit(remote, now, &retry_after)) {
+    ServiceReply r = Refuse(429, "too many uploads from this client; try again later");
+    r.retry_after_s = static_cast<int>(retry_after.count());
+    return r;
+  }
+  switch (library_.AddUpload(upload, settings_.max_upload_store_bytes)) {
+    case LyricsLibrary::UploadResult::kStored:
+      return Answer("1");
+    case LyricsLibrary::UploadResult::kFull:
+      return Refuse(507, "the library takes no more uploads");
+    case LyricsLibrary::UploadResult::kFailed:
+      break;
+  }
+  return Refuse(500, "the library cannot store the form");
 }
 
 }  // namespace zef

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "service/lyrics_library.h"
+#include "service/upload_gate.h"
 
 namespace zef {
 
@@ -21,20 +25,36 @@ struct ServiceSettings {
   size_t max_candidates = 10;
   int min_candidate_score = 50;
   size_t max_search_entries = 100;
-  size_t max_value_bytes = 2048;    // a decoded query or form value (but the form's contents)
-  size_t max_form_bytes = 1 << 20;  // a posted form
-  // HTTP: worker threads, and how long and how often one connection is kept.
-  size_t threads = 8;
+  size_t max_value_bytes = 2048;  // a decoded query or form value (but the form's contents)
+  // The lyrics of one form (its contents, decoded): the client's 65,534
+  // bytes in the ANSI code page, with room for their UTF-8 form. And the
+  // form as sent: three bytes on the wire for each byte of its values.
+  size_t max_upload_lyrics_bytes = 128 * 1024;
+  size_t max_form_bytes = 512 * 1024;
+  // Forms one client may post in a window of time (see UploadGate), and
+  // the bytes that all the forms stored may take in the library.
+  size_t uploads_per_window = 10;
+  std::chrono::seconds upload_window{600};
+  int64_t max_upload_store_bytes = int64_t{64} << 20;
+  // HTTP: threads (0: one per processor, at least two), each serving any
+  // number of connections; the deadlines of a request (its head, from the
+  // connection's start or from its first byte; its body, from the end of
+  // the head), of a kept connection waiting for its next request, and of an
+  // answer the client does not take; open connections at most.
+  size_t threads = 0;
   size_t keep_alive_max_requests = 100000;
-  int keep_alive_timeout_s = 10;
-  int read_timeout_s = 5;
-  int write_timeout_s = 5;
+  std::chrono::milliseconds head_timeout{10000};
+  std::chrono::milliseconds body_timeout{20000};
+  std::chrono::milliseconds idle_timeout{10000};
+  std::chrono::milliseconds write_timeout{10000};
+  size_t max_connections = 2048;
 };
 
 struct ServiceReply {
   int status = 200;
   std::string body;
   std::string content_type = "text/html; charset=utf-8";
+  int retry_after_s = 0;  // with 429: when the client may post again
 };
 
 // The answers of the lyrics service, without the HTTP server around them.
@@ -56,7 +76,12 @@ struct ServiceReply {
 //   by artist and title; "0@#" for none or for two empty values.
 // - notify.asp?id: the notice text. config.asp?id: "1" or "0".
 // - marking.asp (POST): stores the form (filename, singer, title, fac_id,
-//   mptime, contents) and answers "1"; 403 when uploads are closed.
+//   mptime, contents) and answers "1"; 403 when uploads are closed. A form
+//   without lyrics (contents empty or only blanks) is refused with 400, one
+//   whose lyrics pass max_upload_lyrics_bytes with 413, a client's form past
+//   its uploads_per_window with 429 (and the seconds until it may post
+//   again), and any form with 507 once the uploads stored would pass
+//   max_upload_store_bytes.
 // And "/tavrosel/sdkv2/halvorn.xml", the version file for the updater.
 //
 // "@#" inside a name is written as "@ #" so that lists stay readable.
@@ -77,7 +102,8 @@ class LyricsAnswers {
 
   // `target` is the request target as received (path and query).
   ServiceReply Get(std::string_view target);
-  ServiceReply Post(std::string_view target, std::string_view body, std::string_view remote);
+  ServiceReply Post(std::string_view target, std::string_view body, std::string_view remote,
+                    UploadGate::Clock::time_point now = UploadGate::Clock::now());
 
  private:
   ServiceReply LyricsQuery(std::string_view query);
@@ -88,7 +114,13 @@ class LyricsAnswers {
 
   LyricsLibrary& library_;
   ServiceSettings settings_;
-  std::unique_ptr<CodePage> code_page_;
+  // The code page of the payloads: one for each thread that converts at
+  // the same time (a conversion holds its code page's lock).
+  std::unique_ptr<CodePage> TakeCodePage() const;
+  void ReturnCodePage(std::unique_ptr<CodePage> page) const;
+  mutable std::mutex code_pages_lock_;
+  mutable std::vector<std::unique_ptr<CodePage>> code_pages_;
+  UploadGate upload_gate_;
 };
 
 }  // namespace zef

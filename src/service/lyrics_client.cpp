@@ -23,11 +23,46 @@ std::string DropLeadingBlanks(std::string_view s) {
   return std::string(s.substr(b));
 }
 
+// How many characters of an unknown answer a failure shows.
+constexpr size_t kShownAnswerChars = 24;
+
 std::string_view PayloadOf(const std::string& answer) {
   return answer.size() > 3 ? std::string_view(answer).substr(3) : std::string_view();
 }
 
 }  // namespace
+
+void LyricsClient::Begin() {
+  failure_code_ = kHttpOk;
+  failure_.clear();
+}
+
+int LyricsClient::Send(const std::string& request, std::string& answer, size_t capacity) {
+  int rc = session_.Get(request, answer, capacity);
+  if (rc != kHttpOk) {
+    failure_code_ = rc;
+    failure_ = session_.LastFailure();
+  }
+  return rc;
+}
+
+int LyricsClient::InvalidAnswer(const std::string& answer) {
+  failure_code_ = kInvalidAnswer;
+  if (answer.empty()) {
+    failure_ = "the service's answer is empty";
+    return kInvalidAnswer;
+  }
+  // Shown as printable ASCII: the answer may be anything.
+  std::string shown;
+  for (char c : answer.substr(0, kShownAnswerChars)) shown += c >= 0x20 && c < 0x7F ? c : '?';
+  failure_ = "the service's answer \"" + shown + (answer.size() > kShownAnswerChars ? "...\"" : "\"") +
+             " is none the protocol knows";
+  return kInvalidAnswer;
+}
+
+std::string LyricsClient::FailureDetail(int code) const {
+  return code == failure_code_ ? failure_ : std::string();
+}
 
 QueryValues LyricsClient::ValuesForFile(const std::string& path, const FileTags& tags) {
   QueryValues v;
@@ -44,6 +79,7 @@ QueryValues LyricsClient::ValuesForFile(const std::string& path, const FileTags&
 int LyricsClient::QueryLyricsForFile(const std::string& path, const FileTags& tags, MarkingSteps& steps,
                                      std::string& answer, size_t capacity) {
   answer.clear();
+  Begin();
   const QueryValues v = ValuesForFile(path, tags);
   const bool tag_pair = !v.name.empty() && !v.title.empty();
   const bool blank_free_pair = !v.t_name.empty() && !v.t_title.empty();
@@ -54,7 +90,7 @@ int LyricsClient::QueryLyricsForFile(const std::string& path, const FileTags& ta
                         "&title=" + EscapeValue(v.title) + "&t_name=" + EscapeValue(v.t_name) +
                         "&t_title=" + EscapeValue(v.t_title) + "&f_name=" + EscapeValue(v.f_name) +
                         "&f_title=" + EscapeValue(v.f_title);
-  if (int rc = session_.Get(request, answer, capacity); rc != kHttpOk) return rc;
+  if (int rc = Send(request, answer, capacity); rc != kHttpOk) return rc;
 
   const char kind = answer.empty() ? '\0' : answer[0];
   switch (kind) {
@@ -70,27 +106,28 @@ int LyricsClient::QueryLyricsForFile(const std::string& path, const FileTags& ta
       const std::string& title = kind == '2' ? v.t_title : v.f_title;
       std::string list_request =
           Request("find_sdk_lyrics.asp?name=") + EscapeValue(name) + "&title=" + EscapeValue(title);
-      if (int rc = session_.Get(list_request, answer, capacity); rc != kHttpOk) return rc;
+      if (int rc = Send(list_request, answer, capacity); rc != kHttpOk) return rc;
       if (answer.empty() || answer[0] == '0') return kNoResult;
       std::optional<Candidate> chosen = ChooseCandidate(answer, tags.play_time_cs);
       if (!chosen) return kNoResult;
       return steps.MarkWithChosen(chosen->artist, chosen->title, path);
     }
     default:
-      return kInvalidAnswer;
+      return InvalidAnswer(answer);
   }
 }
 
 int LyricsClient::FetchLyricsFor(std::string_view artist, std::string_view title, std::string& answer,
                                  size_t capacity) {
   answer.clear();
+  Begin();
   if (artist.empty() || title.empty()) return kParameterError;
   // The values are escaped like every other value: an "&" in a chosen
   // artist or title would otherwise end it on the wire.
   std::string request = Request("lyrics_sdk.asp?name=") + EscapeValue(artist) +
                         "&title=" + EscapeValue(title) +
                         "&t_name=*****&t_title=*****&f_name=*****&f_title=*****";
-  if (int rc = session_.Get(request, answer, capacity); rc != kHttpOk) return rc;
+  if (int rc = Send(request, answer, capacity); rc != kHttpOk) return rc;
   if (answer.empty() || answer[0] != '1') return kChosenNotFound;
   return kHttpOk;
 }
@@ -98,21 +135,24 @@ int LyricsClient::FetchLyricsFor(std::string_view artist, std::string_view title
 int LyricsClient::SearchLyrics(std::string_view artist, std::string_view title, std::string& answer,
                                size_t capacity) {
   answer.clear();
+  Begin();
   std::string a = DropLeadingBlanks(artist);
   std::string t = DropLeadingBlanks(title);
   if (a.empty() && t.empty()) return kParameterError;
   std::string request = Request("find_sdk_search.asp?name=") + EscapeValue(a) + "&title=" + EscapeValue(t);
-  return session_.Get(request, answer, capacity);
+  return Send(request, answer, capacity);
 }
 
 int LyricsClient::FetchNotice(std::string& notice, size_t capacity) {
-  return session_.Get(Request("notify.asp?id=") + std::string(kClientId), notice, capacity);
+  Begin();
+  return Send(Request("notify.asp?id=") + std::string(kClientId), notice, capacity);
 }
 
 int LyricsClient::QueryUploadEnabled(bool& enabled) {
   enabled = false;
+  Begin();
   std::string answer;
-  int rc = session_.Get(Request("config.asp?id=") + std::string(kClientId), answer, kConfigAnswerCapacity);
+  int rc = Send(Request("config.asp?id=") + std::string(kClientId), answer, kConfigAnswerCapacity);
   if (rc != kHttpOk) return rc;
   enabled = !answer.empty() && answer[0] == '1';
   return kHttpOk;

@@ -83,8 +83,22 @@ class LyricsClient {
   // The URL part of UploadUrl for a server name; empty when it does not fit.
   static std::string FormUploadUrl(std::string_view server_name);
 
+  // What happened when the last query failed with `code`: the transport's
+  // account of a failed request (HttpSession::LastFailure), or what the
+  // answer began with when it was no known answer. Empty when the last
+  // query did not fail with `code`, or when the code says it all.
+  std::string FailureDetail(int code) const;
+
  private:
+  // Starts a query: forgets the last failure.
+  void Begin();
+  // Sends a request; a failure is noted with the transport's account.
+  int Send(const std::string& request, std::string& answer, size_t capacity);
+  int InvalidAnswer(const std::string& answer);
+
   HttpSession& session_;
+  int failure_code_ = kHttpOk;
+  std::string failure_;
 };
 
 }  // namespace zef

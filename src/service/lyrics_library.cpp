@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "service/demo_library.h"
+#include "service/library_connection.h"
 #include "service/lrc_file.h"
 #include "service/song_match.h"
 
@@ -83,13 +84,8 @@ constexpr const char* kInsertSong =
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 constexpr const char* kUpdateSong =
     "UPDATE songs SET artist = ?1, title = ?2, album = ?3, play_time = ?4, lyrics = ?5 WHERE id = ?6";
-constexpr const char* kInsertUpload =
-    "INSERT INTO uploads(received, remote, filename, singer, title, fac_id, mptime, contents)"
-    " VALUES(datetime('now'), ?1, ?2, ?3, ?4, ?5, ?6, ?7)";
-constexpr const char* kUploads =
-    "SELECT id, received, remote, filename, singer, title, fac_id, mptime, contents FROM uploads ORDER BY id";
+constexpr const char* kMapLibrary = "PRAGMA mmap_size = 268435456";  // 256 MiB
 constexpr const char* kSongCount = "SELECT count(*) FROM songs";
-constexpr const char* kUploadCount = "SELECT count(*) FROM uploads";
 constexpr const char* kSeeded = "SELECT value FROM meta WHERE key = 'seeded'";
 constexpr const char* kMarkSeeded = "INSERT OR REPLACE INTO meta(key, value) VALUES('seeded', '1')";
 
@@ -109,91 +105,23 @@ std::string KeyPrefix(const std::string& key) {
   return chars < 2 ? std::string() : key.substr(0, i);
 }
 
-std::string Column(sqlite3_stmt* s, int i) {
-  const unsigned char* text = sqlite3_column_text(s, i);
-  return text == nullptr ? std::string()
-                         : std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, i));
-}
-
-}  // namespace
-
-struct LyricsLibrary::Connection {
-  sqlite3* db = nullptr;
-  std::unordered_map<const char*, sqlite3_stmt*> statements;
-
-  ~Connection() {
-    for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
-    sqlite3_close_v2(db);
-  }
-
-  // A cached prepared statement, reset and cleared for a new use; nullptr
-  // when it cannot be prepared.
-  sqlite3_stmt* Prepare(const char* sql) {
-    auto it = statements.find(sql);
-    if (it != statements.end()) {
-      sqlite3_reset(it->second);
-      sqlite3_clear_bindings(it->second);
-      return it->second;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
-      return nullptr;
-    statements.emplace(sql, stmt);
-    return stmt;
-  }
-
-  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-};
-
-namespace {
-
-void Bind(sqlite3_stmt* s, int i, std::string_view text) {
-  sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
 // Binds a key, or NULL (which equals nothing) for an empty one.
 void BindKey(sqlite3_stmt* s, int i, const std::string& key) {
   if (key.empty()) {
     sqlite3_bind_null(s, i);
   } else {
-    Bind(s, i, key);
+    BindText(s, i, key);
   }
 }
 
 }  // namespace
 
-// A connection taken from the pool for one call, returned when the call ends.
-class LyricsLibrary::Lease {
- public:
-  explicit Lease(LyricsLibrary& library) : library_(library) {
-    {
-      std::lock_guard<std::mutex> guard(library_.pool_lock_);
-      if (!library_.idle_.empty()) {
-        connection_ = std::move(library_.idle_.back());
-        library_.idle_.pop_back();
-      }
-    }
-    if (!connection_) connection_ = library_.OpenConnection(nullptr);
-  }
-  ~Lease() {
-    if (!connection_) return;
-    std::lock_guard<std::mutex> guard(library_.pool_lock_);
-    library_.idle_.push_back(std::move(connection_));
-  }
-  Connection* operator->() const { return connection_.get(); }
-  explicit operator bool() const { return connection_ != nullptr; }
-
- private:
-  LyricsLibrary& library_;
-  std::unique_ptr<Connection> connection_;
-};
-
 LyricsLibrary::LyricsLibrary(std::string path) : path_(std::move(path)) {}
 
 LyricsLibrary::~LyricsLibrary() = default;
 
-std::unique_ptr<LyricsLibrary::Connection> LyricsLibrary::OpenConnection(std::string* error) {
-  auto c = std::make_unique<Connection>();
+std::unique_ptr<LibraryConnection> LyricsLibrary::OpenConnection(std::string* error) {
+  auto c = std::make_unique<LibraryConnection>();
   int rc = sqlite3_open_v2(path_.c_str(), &c->db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -202,6 +130,9 @@ std::unique_ptr<LyricsLibrary::Connection> LyricsLibrary::OpenConnection(std::st
   }
   sqlite3_busy_timeout(c->db, 5000);
   c->Exec("PRAGMA synchronous = NORMAL");
+  // Reads through a memory map instead of a read call per page: lyrics
+  // queries touch pages all over a large library.
+  c->Exec(kMapLibrary);
   return c;
 }
 
@@ -212,7 +143,7 @@ std::unique_ptr<LyricsLibrary> LyricsLibrary::Open(const std::string& path, std:
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 
   std::unique_ptr<LyricsLibrary> library(new LyricsLibrary(path));
-  std::unique_ptr<Connection> c = library->OpenConnection(error);
+  std::unique_ptr<LibraryConnection> c = library->OpenConnection(error);
   if (!c) return nullptr;
   auto fail = [&](const std::string& why) -> std::unique_ptr<LyricsLibrary> {
     if (error != nullptr) *error = why + ": " + sqlite3_errmsg(c->db);
@@ -225,9 +156,10 @@ std::unique_ptr<LyricsLibrary> LyricsLibrary::Open(const std::string& path, std:
   if (sqlite3_stmt* has = c->Prepare(kHasKeyIndex); has != nullptr) indexed = sqlite3_step(has) == SQLITE_ROW;
   if (!indexed && !c->Exec(kKeyIndex)) return fail("cannot index the library");
   for (const char* sql : {kFindExact, kFindLike, kSearch, kSearchIndexed, kFindId, kInsertSong, kUpdateSong,
-                          kInsertUpload, kUploads, kSongCount, kUploadCount, kSeeded, kMarkSeeded}) {
+                          kSongCount, kSeeded, kMarkSeeded}) {
     if (c->Prepare(sql) == nullptr) return fail("not a lyrics library");
   }
+  if (!PrepareUploads(*c)) return fail("not a lyrics library");
   bool seeded = false;
   if (sqlite3_stmt* s = c->Prepare(kSeeded); s != nullptr && sqlite3_step(s) == SQLITE_ROW) seeded = true;
   library->idle_.push_back(std::move(c));
@@ -256,17 +188,17 @@ LyricsLibrary::PutResult PutOne(sqlite3_stmt* find, sqlite3_stmt* insert, sqlite
   const std::string title_key = MatchKey(song.title);
   if (artist_key.empty() || title_key.empty()) return LyricsLibrary::PutResult::Failed;
   sqlite3_reset(find);
-  Bind(find, 1, artist_key);
-  Bind(find, 2, title_key);
+  BindText(find, 1, artist_key);
+  BindText(find, 2, title_key);
   if (sqlite3_step(find) == SQLITE_ROW) {
     int64_t id = sqlite3_column_int64(find, 0);
     sqlite3_reset(find);
     sqlite3_reset(update);
-    Bind(update, 1, song.artist);
-    Bind(update, 2, song.title);
-    Bind(update, 3, song.album);
+    BindText(update, 1, song.artist);
+    BindText(update, 2, song.title);
+    BindText(update, 3, song.album);
     sqlite3_bind_int(update, 4, song.play_time_s);
-    Bind(update, 5, song.lyrics);
+    BindText(update, 5, song.lyrics);
     sqlite3_bind_int64(update, 6, id);
     bool ok = sqlite3_step(update) == SQLITE_DONE;
     sqlite3_reset(update);
@@ -274,13 +206,13 @@ LyricsLibrary::PutResult PutOne(sqlite3_stmt* find, sqlite3_stmt* insert, sqlite
   }
   sqlite3_reset(find);
   sqlite3_reset(insert);
-  Bind(insert, 1, song.artist);
-  Bind(insert, 2, song.title);
-  Bind(insert, 3, song.album);
+  BindText(insert, 1, song.artist);
+  BindText(insert, 2, song.title);
+  BindText(insert, 3, song.album);
   sqlite3_bind_int(insert, 4, song.play_time_s);
-  Bind(insert, 5, song.lyrics);
-  Bind(insert, 6, artist_key);
-  Bind(insert, 7, title_key);
+  BindText(insert, 5, song.lyrics);
+  BindText(insert, 6, artist_key);
+  BindText(insert, 7, title_key);
   bool ok = sqlite3_step(insert) == SQLITE_DONE;
   sqlite3_reset(insert);
   return ok ? LyricsLibrary::PutResult::Added : LyricsLibrary::PutResult::Failed;
@@ -333,17 +265,17 @@ std::optional<LibrarySong> LyricsLibrary::FindExact(std::string_view artist, std
   if (!c) return std::nullopt;
   sqlite3_stmt* s = c->Prepare(kFindExact);
   if (s == nullptr) return std::nullopt;
-  Bind(s, 1, artist_key);
-  Bind(s, 2, title_key);
+  BindText(s, 1, artist_key);
+  BindText(s, 2, title_key);
   std::optional<LibrarySong> out;
   if (sqlite3_step(s) == SQLITE_ROW) {
     out.emplace();
     out->id = sqlite3_column_int64(s, 0);
-    out->artist = Column(s, 1);
-    out->title = Column(s, 2);
-    out->album = Column(s, 3);
+    out->artist = ColumnText(s, 1);
+    out->title = ColumnText(s, 2);
+    out->album = ColumnText(s, 3);
     out->play_time_s = sqlite3_column_int(s, 4);
-    out->lyrics = Column(s, 5);
+    out->lyrics = ColumnText(s, 5);
   }
   sqlite3_reset(s);
   return out;
@@ -369,12 +301,12 @@ std::vector<ScoredSong> LyricsLibrary::FindCandidates(std::string_view artist, s
   BindKey(s, 6, artist_prefix.empty() ? artist_prefix : PrefixEnd(artist_prefix));
   while (sqlite3_step(s) == SQLITE_ROW) {
     ScoredSong found;
-    found.score = SongScore(artist_key, title_key, Column(s, 5), Column(s, 6));
+    found.score = SongScore(artist_key, title_key, ColumnText(s, 5), ColumnText(s, 6));
     if (found.score < min_score) continue;
     found.song.id = sqlite3_column_int64(s, 0);
-    found.song.artist = Column(s, 1);
-    found.song.title = Column(s, 2);
-    found.song.album = Column(s, 3);
+    found.song.artist = ColumnText(s, 1);
+    found.song.title = ColumnText(s, 2);
+    found.song.album = ColumnText(s, 3);
     found.song.play_time_s = sqlite3_column_int(s, 4);
     out.push_back(std::move(found));
   }
@@ -421,16 +353,16 @@ std::vector<LibrarySong> LyricsLibrary::Search(std::string_view artist, std::str
   const std::string index_query = IndexQuery(artist_key, title_key);
   sqlite3_stmt* s = c->Prepare(index_query.empty() ? kSearch : kSearchIndexed);
   if (s == nullptr) return out;
-  Bind(s, 1, artist_key);
-  Bind(s, 2, title_key);
+  BindText(s, 1, artist_key);
+  BindText(s, 2, title_key);
   sqlite3_bind_int64(s, 3, static_cast<int64_t>(std::min<size_t>(limit, 1000000)));
-  if (!index_query.empty()) Bind(s, 4, index_query);
+  if (!index_query.empty()) BindText(s, 4, index_query);
   while (sqlite3_step(s) == SQLITE_ROW) {
     LibrarySong song;
     song.id = sqlite3_column_int64(s, 0);
-    song.artist = Column(s, 1);
-    song.title = Column(s, 2);
-    song.album = Column(s, 3);
+    song.artist = ColumnText(s, 1);
+    song.title = ColumnText(s, 2);
+    song.album = ColumnText(s, 3);
     song.play_time_s = sqlite3_column_int(s, 4);
     out.push_back(std::move(song));
   }
@@ -438,63 +370,9 @@ std::vector<LibrarySong> LyricsLibrary::Search(std::string_view artist, std::str
   return out;
 }
 
-bool LyricsLibrary::AddUpload(const LyricsUpload& upload) {
-  Lease c(*this);
-  if (!c) return false;
-  sqlite3_stmt* s = c->Prepare(kInsertUpload);
-  if (s == nullptr) return false;
-  Bind(s, 1, upload.remote);
-  Bind(s, 2, upload.filename);
-  Bind(s, 3, upload.singer);
-  Bind(s, 4, upload.title);
-  Bind(s, 5, upload.fac_id);
-  Bind(s, 6, upload.mptime);
-  Bind(s, 7, upload.contents);
-  bool ok = sqlite3_step(s) == SQLITE_DONE;
-  sqlite3_reset(s);
-  return ok;
-}
-
-std::vector<LyricsUpload> LyricsLibrary::Uploads() {
-  std::vector<LyricsUpload> out;
-  Lease c(*this);
-  if (!c) return out;
-  sqlite3_stmt* s = c->Prepare(kUploads);
-  if (s == nullptr) return out;
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    LyricsUpload u;
-    u.id = sqlite3_column_int64(s, 0);
-    u.received = Column(s, 1);
-    u.remote = Column(s, 2);
-    u.filename = Column(s, 3);
-    u.singer = Column(s, 4);
-    u.title = Column(s, 5);
-    u.fac_id = Column(s, 6);
-    u.mptime = Column(s, 7);
-    u.contents = Column(s, 8);
-    out.push_back(std::move(u));
-  }
-  sqlite3_reset(s);
-  return out;
-}
-
-namespace {
-int64_t Count(sqlite3_stmt* s) {
-  if (s == nullptr) return -1;
-  int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-  sqlite3_reset(s);
-  return n;
-}
-}  // namespace
-
 int64_t LyricsLibrary::SongCount() {
   Lease c(*this);
-  return c ? Count(c->Prepare(kSongCount)) : -1;
-}
-
-int64_t LyricsLibrary::UploadCount() {
-  Lease c(*this);
-  return c ? Count(c->Prepare(kUploadCount)) : -1;
+  return c ? ColumnCount(c->Prepare(kSongCount)) : -1;
 }
 
 }  // namespace zef

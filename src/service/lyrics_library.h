@@ -13,6 +13,8 @@
 
 namespace zef {
 
+struct LibraryConnection;
+
 // A song found for a query, with its score (0 to 100).
 struct ScoredSong {
   LibrarySong song;  // without lyrics
@@ -74,21 +76,26 @@ class LyricsLibrary {
   // artist and title; at most `limit`; without lyrics.
   std::vector<LibrarySong> Search(std::string_view artist, std::string_view title, size_t limit);
 
-  bool AddUpload(const LyricsUpload& upload);
+  enum class UploadResult { kStored, kFull, kFailed };
+  // Stores an upload, unless the uploads stored and this one would take
+  // more than `max_total_bytes` (the bytes of their texts): kFull then.
+  UploadResult AddUpload(const LyricsUpload& upload, int64_t max_total_bytes);
   std::vector<LyricsUpload> Uploads();
 
   int64_t SongCount();
   int64_t UploadCount();
+  // The bytes of the texts of every upload stored (kept in step by the
+  // database itself, also when uploads are removed by hand).
+  int64_t UploadBytes();
 
  private:
-  struct Connection;
   class Lease;
   explicit LyricsLibrary(std::string path);
-  std::unique_ptr<Connection> OpenConnection(std::string* error);
+  std::unique_ptr<LibraryConnection> OpenConnection(std::string* error);
 
   std::string path_;
   std::mutex pool_lock_;
-  std::vector<std::unique_ptr<Connection>> idle_;
+  std::vector<std::unique_ptr<LibraryConnection>> idle_;
 };
 
 }  // namespace zef

@@ -18,11 +18,6 @@ uint8_t PairByte(char c1, char c2) {
   return static_cast<uint8_t>(static_cast<unsigned char>(c1) * 16 + static_cast<unsigned char>(c2) - 17);
 }
 
-void AppendPair(std::string& out, uint8_t b) {
-  out += static_cast<char>('K' + (b >> 4));
-  out += static_cast<char>('a' + (b & 15));
-}
-
 std::array<uint8_t, 8> RowSelectors(uint16_t key) {
   int a = 0;
   int b = 0;
@@ -40,21 +35,27 @@ std::array<uint8_t, 8> RowSelectors(uint16_t key) {
 
 uint8_t RotateLeft(uint8_t v, unsigned n) {
   n &= 7;
-  return n == 0 ? v : static_cast<uint8_t>((v << n) | (v >> (8 - n)));
+  return static_cast<uint8_t>((v << n) | (v >> ((8 - n) & 7)));
 }
 
-// Rotates every byte by the table amount: left to unscramble, right (eight
-// minus the amount) to scramble.
-void Rotate(std::string& bytes, uint16_t key, bool left) {
+// Calls `each(pos, n)` for every byte position of a text of `size` bytes
+// with its rotation amount n (0 to 7) from the table.
+template <typename Each>
+void ForEachRotation(size_t size, uint16_t key, Each each) {
   const std::array<uint8_t, 8> selector = RowSelectors(key);
   size_t pos = 0;
-  for (size_t group = 0; pos < bytes.size(); group = (group + 1) % 8) {
+  for (size_t group = 0; pos < size; group = (group + 1) % 8) {
     const auto& row = scramble::kRotations[selector[group]];
-    for (size_t k = scramble::kStartColumns[group] & 63; k < 64 && pos < bytes.size(); ++k, ++pos) {
-      unsigned n = row[k] & 7;
-      bytes[pos] = static_cast<char>(RotateLeft(static_cast<uint8_t>(bytes[pos]), left ? n : 8 - n));
-    }
+    for (size_t k = scramble::kStartColumns[group] & 63; k < 64 && pos < size; ++k, ++pos)
+      each(pos, row[k] & 7u);
   }
+}
+
+// Rotates every byte left by the table amount (unscrambling).
+void RotateLeftAll(std::string& bytes, uint16_t key) {
+  ForEachRotation(bytes.size(), key, [&bytes](size_t pos, unsigned n) {
+    bytes[pos] = static_cast<char>(RotateLeft(static_cast<uint8_t>(bytes[pos]), n));
+  });
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ int UnwrapLyrics(std::string_view payload, std::string& out, size_t capacity) {
   std::string bytes;
   bytes.reserve(pairs.size() / 2);
   for (size_t i = 0; i < pairs.size(); i += 2) bytes += static_cast<char>(PairByte(pairs[i], pairs[i + 1]));
-  Rotate(bytes, key, true);
+  RotateLeftAll(bytes, key);
   // A zero byte ends the text, as it would in the caller's buffer.
   size_t zero = bytes.find('\0');
   if (zero != std::string::npos) bytes.resize(zero);
@@ -99,14 +100,20 @@ int UnwrapLyrics(std::string_view payload, char* out, size_t capacity) {
 }
 
 std::string ScrambleLyrics(std::string_view text, uint16_t key) {
-  std::string bytes(text);
-  Rotate(bytes, key, false);
-  std::string out(kPayloadMarker);
-  out.reserve(kHeaderChars + 2 * bytes.size());
-  AppendPair(out, kPayloadVersion);
-  AppendPair(out, static_cast<uint8_t>(key >> 8));
-  AppendPair(out, static_cast<uint8_t>(key & 0xFF));
-  for (char c : bytes) AppendPair(out, static_cast<uint8_t>(c));
+  // One pass into the final size: each byte rotated right by the table
+  // amount (left by eight minus it) and written as its pair.
+  std::string out(kHeaderChars + 2 * text.size(), '\0');
+  char* p = out.data();
+  auto pair = [&p](uint8_t b) {
+    *p++ = static_cast<char>('K' + (b >> 4));
+    *p++ = static_cast<char>('a' + (b & 15));
+  };
+  for (char c : kPayloadMarker) *p++ = c;
+  pair(kPayloadVersion);
+  pair(static_cast<uint8_t>(key >> 8));
+  pair(static_cast<uint8_t>(key & 0xFF));
+  ForEachRotation(text.size(), key,
+                  [&](size_t pos, unsigned n) { pair(RotateLeft(static_cast<uint8_t>(text[pos]), 8 - n)); });
   return out;
 }
 

@@ -10,17 +10,16 @@
 
 namespace zef {
 
-// The lyrics service: an HTTP server (cpp-httplib) that gives the answers
-// of LyricsAnswers over a library. It runs on a thread of its own, in
+// The lyrics service: an HTTP server (HttpServer) that gives the answers
+// of LyricsAnswers over a library. It runs on threads of its own, in
 // zef-lyricsd or inside another process on a loopback port.
 //
-// Each accepted connection is served by one worker thread of a pool
-// (ServiceSettings::threads) and kept for up to keep_alive_max_requests
-// requests while it is not idle longer than keep_alive_timeout_s. Requests
-// are bounded: the request line and headers by the HTTP library (8 KiB
-// each), query values by max_value_bytes, forms by max_form_bytes; reads
-// and writes time out. A request that is refused gets an HTTP error; the
-// server stays up.
+// A connection holds a thread only while one of its requests is handled:
+// idle kept connections and clients that send slowly wait without one, and
+// the deadlines of ServiceSettings end them. Requests are bounded: the
+// request line (8 KiB) and the head (16 KiB) by the server, query values by
+// max_value_bytes, forms by max_form_bytes. A request that is refused gets
+// an HTTP error; the server stays up. Stop does not wait for clients.
 //
 // Writing to a client that went away must not end the process: Start sets
 // SIGPIPE to be ignored when it still has its default action.
@@ -36,14 +35,14 @@ class LyricsService {
   // serves in the background. The port, or -1 when it cannot listen (or
   // runs already).
   int Start(const std::string& host, int port);
-  // Stops serving and waits for the workers (connections still open are
-  // served until they end or idle past the keep-alive time).
+  // Stops serving and closes every connection at once.
   void Stop();
 
   bool Running() const;
   int Port() const;
   // Connections accepted and requests answered since construction.
   uint64_t ConnectionsAccepted() const;
+  size_t OpenConnections() const;
   uint64_t RequestsAnswered() const;
 
   LyricsAnswers& Answers();

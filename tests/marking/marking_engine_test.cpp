@@ -191,11 +191,13 @@ TEST_F(MarkingEngineTest, UploadSendsTheFormTheServiceStores) {
   EXPECT_EQ(sink.messages.back().text, "Empty transfer data!");
   EXPECT_TRUE(OfferUpload(dir.Write("nodot", "x"), "\r\n", client, sink));
   EXPECT_EQ(sink.messages.back().text, "Transfer OK.");
+  // The service stores no form without lyrics: the next one is the second.
+  ASSERT_TRUE(UploadLyrics(dir.Path("nodot"), "[00:03:00]after", client, sink));
   for (int i = 0; i < 300 && service.library->UploadCount() < 2; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(service.library->Uploads().back().filename, "nodot");
-  EXPECT_EQ(service.library->Uploads().back().contents, "");
+  EXPECT_EQ(service.library->Uploads().back().contents, "[00:03:00]after");
   EXPECT_FALSE(OfferUpload(path, "x", client, sink));  // answered No
   EXPECT_EQ(service.library->Uploads().size(), 2u);
 }

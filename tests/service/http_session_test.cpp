@@ -114,43 +114,67 @@ TEST(HttpSession, CutsALongAnswerAtACharacterBoundary) {
   EXPECT_EQ(answer, std::string(99, 'x'));
 }
 
-TEST(HttpSession, FailuresComeBackAsCodes) {
-  std::string answer;
-  {
-    ScriptedServer server(
-        "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<h>\r\n1@#[Tollvan");  // closes mid-answer
-    auto session = SessionFor(server.HostPort());
-    EXPECT_EQ(session->Get("a?b=c", answer, 100), kHttpSendError);
-    EXPECT_EQ(answer, "");
-  }
-  {
-    ScriptedServer server("", /*silent=*/true);  // never answers: the time limit ends it
+TEST(HttpSession, FailuresComeBackAsCodesThatSayWhatHappened) {
+  struct Case {
+    const char* what;
+    std::string reply;
+    bool silent;
+    int code;
+    std::string failure;  // "PORT" stands for the server's port
+  } cases[] = {
+      {"closed mid-answer", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<h>\r\n1@#[Tollvan", false,
+       kHttpSendError, "the connection was closed after 16 of 100 bytes of the answer"},
+      {"closed without an answer", "", false, kHttpSendError,
+       "the service closed the connection without answering"},
+      {"never answers", "", true, kHttpSendError, "no answer from http://127.0.0.1:PORT/ within 0.3 s"},
+      {"an error page", HttpReply("<h>an error page", 500), false, kHttpSendError,
+       "the service answered with HTTP status 500"},
+      {"a redirect",
+       "HTTP/1.1 302 Found\r\nLocation: http://elsewhere.example/x\r\nContent-Length: 0\r\n\r\n", false,
+       kHttpSendError,
+       "the service redirects to http://elsewhere.example/x (HTTP status 302), which is not followed"},
+      {"no HTTP", "garbage that is no HTTP\r\n\r\n", false, kHttpSendError,
+       "the answer from http://127.0.0.1:PORT/ is not HTTP"},
+  };
+  for (const Case& c : cases) {
+    ScriptedServer server(c.reply, c.silent);
     auto session = SessionFor(server.HostPort());
     session->SetTimeouts(std::chrono::milliseconds(300), std::chrono::milliseconds(300));
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(session->Get("a?b=c", answer, 100), kHttpSendError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    std::string answer = "old";
+    EXPECT_EQ(session->Get("a?b=c", answer, 100), c.code) << c.what;
+    EXPECT_EQ(answer, "") << c.what;
+    std::string failure = c.failure;
+    if (size_t port = failure.find("PORT"); port != std::string::npos)
+      failure.replace(port, 4, std::to_string(server.Port()));
+    EXPECT_EQ(session->LastFailure(), failure) << c.what;
   }
-  {
-    ScriptedServer server(HttpReply("<h>an error page", 500));
-    auto session = SessionFor(server.HostPort());
-    EXPECT_EQ(session->Get("a?b=c", answer, 100), kHttpSendError);
-    EXPECT_EQ(answer, "");
-  }
-  {
-    ScriptedServer server("garbage that is no HTTP\r\n\r\n");
-    auto session = SessionFor(server.HostPort());
-    EXPECT_EQ(session->Get("a?b=c", answer, 100), kHttpSendError);
-  }
+
+  std::string answer;
   auto refused = SessionFor("127.0.0.1:1");
   EXPECT_EQ(refused->Get("a?b=c", answer, 100), kHttpConnectError);
+  EXPECT_EQ(refused->LastFailure(), "no connection to http://127.0.0.1:1/: connection refused");
   HttpSession unnamed;
   EXPECT_EQ(unnamed.Get("a?b=c", answer, 100), kHttpConnectError);
+  EXPECT_EQ(unnamed.LastFailure(), "no lyrics service host is set");
   HttpSession too_long({std::string(300, 'h'), "", ""});
   EXPECT_EQ(too_long.Get("a?b=c", answer, 100), kHttpConnectError);
   char one[1];
   EXPECT_EQ(refused->Get("a?b=c", one, 0), kHttpRequestError);
   EXPECT_EQ(refused->Get("", answer, 100), kHttpRequestError);
+  // A success forgets the last failure.
+  ScriptedServer fine(HttpReply("<h>1"));
+  refused->SetServers({fine.HostPort(), "", ""});
+  EXPECT_EQ(refused->Get("a?b=c", answer, 100), kHttpOk);
+  EXPECT_EQ(refused->LastFailure(), "");
+}
+
+TEST(HttpSession, ServerUrlsPutIpv6AddressesInBrackets) {
+  EXPECT_EQ(ServerUrl("::1", 18392), "http://[::1]:18392/");
+  EXPECT_EQ(ServerUrl("127.0.0.1", 8390), "http://127.0.0.1:8390/");
+  EXPECT_EQ(ServerUrl("[::1]:18392"), "http://[::1]:18392/");
+  EXPECT_EQ(ServerUrl("::1"), "http://[::1]/");
+  EXPECT_EQ(ServerUrl("lyrics.example:8390"), "http://lyrics.example:8390/");
+  EXPECT_EQ(ServerUrl("http://www.example.com//"), "http://www.example.com/");
 }
 
 TEST(HttpSession, TheProcessWideTransport) {

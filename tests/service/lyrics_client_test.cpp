@@ -140,15 +140,34 @@ TEST(LyricsClient, SendsFiveAsterisksForEmptyValues) {
                       "&f_name=%41%72%74%69%73%74&f_title=%54%69%74%6c%65 HTTP/1.1");
 }
 
-TEST(LyricsClient, AnInvalidAnswerIsCode15) {
-  for (const char* body : {"<h>\r\n9", "<h>\r\n", "no head"}) {
-    test::ScriptedServer server(test::HttpReply(body));
+TEST(LyricsClient, AFailedQuerySaysWhatHappened) {
+  struct Case {
+    std::string reply;
+    int code;
+    std::string detail;
+  } cases[] = {
+      {test::HttpReply("<h>\r\n9@#\x01x"), kInvalidAnswer,
+       "the service's answer \"9@#?x\" is none the protocol knows"},
+      {test::HttpReply("<h>\r\n"), kInvalidAnswer, "the service's answer is empty"},
+      {test::HttpReply("no head"), kInvalidAnswer, "the service's answer is empty"},
+      {test::HttpReply("<h>\r\n" + std::string(40, 'x')), kInvalidAnswer,
+       "the service's answer \"" + std::string(24, 'x') + "...\" is none the protocol knows"},
+      {test::HttpReply("<h>oops", 500), kHttpSendError, "the service answered with HTTP status 500"},
+  };
+  for (const Case& c : cases) {
+    test::ScriptedServer server(c.reply);
     HttpSession session({server.HostPort(), "", ""});
     LyricsClient client(session);
     RecordingSteps steps(client);
     std::string answer;
     FileTags tags{"A", "T", 0};
-    EXPECT_EQ(client.QueryLyricsForFile("/m/x.mp3", tags, steps, answer), kInvalidAnswer) << body;
+    EXPECT_EQ(client.QueryLyricsForFile("/m/x.mp3", tags, steps, answer), c.code) << c.reply;
+    EXPECT_EQ(client.FailureDetail(c.code), c.detail) << c.reply;
+    // Another code, say a writer's that happens later, gets nothing.
+    EXPECT_EQ(client.FailureDetail(kNoResult), "");
+    // The next query starts afresh.
+    EXPECT_EQ(client.SearchLyrics("", "", answer), kParameterError);
+    EXPECT_EQ(client.FailureDetail(c.code), "");
   }
 }
 

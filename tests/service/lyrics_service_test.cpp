@@ -2,22 +2,20 @@
 // The service's answers, its refusals, and the zef-lyricsd program.
 #include "service/lyrics_service.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <thread>
 
+#include "raw_client.h"
 #include "running_service.h"
-#include "support/lyrics_daemon.h"
 #include "service/lyrics_client.h"
 #include "service/lyrics_payload.h"
 #include "service/query_encoding.h"
+#include "support/lyrics_daemon.h"
 
 namespace zef {
 namespace {
@@ -93,32 +91,16 @@ TEST(LyricsService, RefusesMalformedRequests) {
 // Sends raw bytes and returns the status line of the answer; with
 // `give_up` the client closes its side at once.
 std::string RawRequest(int port, const std::string& bytes, bool give_up = false) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
-    return "no connection";
-  }
-  timeval tv{3, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  if (give_up) ::shutdown(fd, SHUT_WR);
-  std::string answer;
-  char buf[1024];
-  ssize_t n;
-  while (answer.find("\r\n") == std::string::npos && (n = ::recv(fd, buf, sizeof buf, 0)) > 0) {
-    answer.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return answer.substr(0, answer.find("\r\n"));
+  test::RawClient client(port);
+  if (!client.Connected()) return "no connection";
+  client.Send(bytes);
+  if (give_up) client.EndSending();
+  return test::StatusLineOf(client.ReadAnswer());
 }
 
 TEST(LyricsService, StaysUpAfterGarbageOnTheWire) {
   ServiceSettings settings;
-  settings.read_timeout_s = 1;  // the time it gives a client to send what it announced
+  settings.body_timeout = std::chrono::seconds(1);  // the time it gives a client to send what it announced
   RunningService s(settings);
   EXPECT_EQ(RawRequest(s.port, "GARBAGE\r\n\r\n"), "HTTP/1.1 400 Bad Request");
   EXPECT_EQ(RawRequest(s.port, "GET /" + std::string(10000, 'a') + " HTTP/1.1\r\n\r\n"),
@@ -156,6 +138,22 @@ TEST(ZefLyricsd, ServesItsLibraryAndStopsOnSignal) {
   bool enabled = true;
   ASSERT_EQ(client.QueryUploadEnabled(enabled), 0);
   EXPECT_FALSE(enabled);
+  session.Close();
+  EXPECT_EQ(daemon.Stop(), 0);
+}
+
+TEST(ZefLyricsd, NamesAnIpv6AddressInBrackets) {
+  test::TempDir dir;
+  LyricsDaemon daemon(dir.Path("lib.sqlite"), "", "[::1]:0");
+  if (daemon.Port() <= 0) GTEST_SKIP() << "no IPv6 loopback here: " << daemon.FirstLine();
+  EXPECT_NE(daemon.FirstLine().find(" on http://[::1]:" + std::to_string(daemon.Port()) + "/\n"),
+            std::string::npos)
+      << daemon.FirstLine();
+  // And it serves there.
+  HttpSession session({"[::1]:" + std::to_string(daemon.Port()), "", ""});
+  session.SetTimeouts(std::chrono::seconds(2), std::chrono::seconds(5));
+  std::string answer;
+  EXPECT_EQ(LyricsClient(session).FetchNotice(answer), kHttpOk) << session.LastFailure();
   session.Close();
   EXPECT_EQ(daemon.Stop(), 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "running_service.h"
+#include "scripted_server.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -67,6 +68,43 @@ TEST(ZefServiceCommands, ServiceOptionChoosesTheServer) {
   r = Zef(home, "--service 127.0.0.1:1 search a b");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("Internet Connect Error!"), std::string::npos);
+}
+
+TEST(ZefServiceCommands, FailuresSayWhatHappened) {
+  test::TempDir home;
+  const std::string song = home.Path("song.mp3");
+  std::filesystem::copy_file(std::string(ZEF_TEST_DATA) + "/mp3/id3v2-id3v1.mp3", song);
+  struct Case {
+    std::string reply;  // the scripted service's; empty: none listens
+    std::string command;
+    std::string line;
+  } cases[] = {
+      {test::HttpReply("<h>oops", 500), "search a b",
+       "UnKnown Error! (the service answered with HTTP status 500)"},
+      {" ", "mark --pace 0 '" + song + "'",
+       song + ": UnKnown Error! (the answer from http://127.0.0.1:PORT/ is not HTTP)"},
+      {"HTTP/1.1 301 Moved\r\nLocation: http://elsewhere.example/\r\nContent-Length: 0\r\n\r\n",
+       "mark --pace 0 '" + song + "'",
+       song +
+           ": UnKnown Error! (the service redirects to http://elsewhere.example/ (HTTP status 301), which is "
+           "not followed)"},
+      {test::HttpReply("<h>\r\n#"), "mark --pace 0 '" + song + "'",
+       song + ": UnKnown Error! (the service's answer \"#\" is none the protocol knows)"},
+      {"", "fetch a b", "Internet Connect Error! (no connection to http://127.0.0.1:1/: connection refused)"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<test::ScriptedServer> server;
+    std::string host = "127.0.0.1:1";
+    if (!c.reply.empty()) {
+      server = std::make_unique<test::ScriptedServer>(c.reply);
+      host = server->HostPort();
+    }
+    std::string line = c.line;
+    if (size_t port = line.find("PORT"); port != std::string::npos) line.replace(port, 4, host.substr(10));
+    Result r = Zef(home, "--service " + host + " " + c.command);
+    EXPECT_EQ(r.status, 1) << c.command;
+    EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace

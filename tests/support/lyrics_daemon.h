@@ -15,12 +15,14 @@
 namespace zef::test {
 
 // zef-lyricsd itself: started on a free loopback port (its first line of
-// output names the port), stopped with SIGTERM.
+// output names the port; `listen` may choose another address), stopped
+// with SIGTERM.
 class LyricsDaemon {
  public:
-  LyricsDaemon(const std::string& db, const std::string& extra = "") {
+  LyricsDaemon(const std::string& db, const std::string& extra = "",
+               const std::string& listen = "127.0.0.1:0") {
     std::string command =
-        std::string(ZEF_BIN_DIR) + "/zef-lyricsd --db '" + db + "' --listen 127.0.0.1:0 " + extra;
+        std::string(ZEF_BIN_DIR) + "/zef-lyricsd --db '" + db + "' --listen '" + listen + "' " + extra;
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     pid_ = fork();

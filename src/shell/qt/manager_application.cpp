@@ -12,14 +12,18 @@
 #include <ctime>
 #include <memory>
 
+#include "browser/qt/browser.h"
 #include "lyrics/model_catalogue.h"
 #include "platform/program_folder.h"
 #include "platform/qt/message_box_sink.h"
 #include "platform/qt/qt_settings_store.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/skin.h"
+#include "player/chime.h"
 #include "service/http_session.h"
+#include "shell/qt/browser_wiring.h"
 #include "shell/qt/desktop_style.h"
+#include "shell/qt/lyrics_wiring.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/splash_screen.h"
 #include "shell/startup_sequence.h"
@@ -127,6 +131,8 @@ int RunManager(QApplication& app, int argc, char** argv) {
   int code = 0;
   {
     MainWindow window(settings, Catalogue(), messages, outcome.values);
+    Browser* browser = PlugBrowser(window);
+    PlugLyricsCommands(window, *browser->List(), messages, [] { PlayChime(); });
     messages.SetParent(&window);
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &MainWindow::Raise);
     std::unique_ptr<StartupProbe> probe;
