@@ -9,7 +9,6 @@
 #include "editor/lyrics_file_reader.h"
 #include "editor/row_export.h"
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "marking/result_text.h"
 #include "marking/text_marking.h"
 #include "media/id3_tags.h"

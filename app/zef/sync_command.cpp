@@ -11,7 +11,6 @@
 #include "editor/row_export.h"
 #include "editor/sync_move_value.h"
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "marking/marking_engine.h"
 #include "marking/text_marking.h"
 #include "zef/block_decoder.h"
@@ -62,9 +61,7 @@ bool ShiftFile(const std::string& path, int32_t delta, MessageSink& sink) {
     row.time = FormatEditorTime(t);
     rows.push_back(std::move(row));
   }
-  Published().play_time_cs = info.play_time_cs;
-  Published().bit_rate_kbps = info.bit_rate / 1000;
-  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), "", sink) != 0) {
+  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), SongFacts::Of(info), "", sink) != 0) {
     sink.Show("Failed to sync move", MessageKind::Error);
     return false;
   }

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 
 namespace zef {
 
@@ -408,9 +407,9 @@ std::vector<SyncedLyricsParser::Piece> SyncedLyricsParser::CutFixedRows(const st
   return pieces;
 }
 
-int32_t ParseSyncedLyrics(std::string_view text, char* display, size_t display_capacity,
-                          int& record_count, std::vector<LineRecord>& records, bool utf8) {
-  SyncedLyricsParser parser(CurrentModelParams(), AnsiCodePage(), Published().play_time_cs);
+int32_t ParseSyncedLyrics(std::string_view text, char* display, size_t display_capacity, int& record_count,
+                          std::vector<LineRecord>& records, bool utf8, int32_t duration_cs) {
+  SyncedLyricsParser parser(CurrentModelParams(), AnsiCodePage(), duration_cs);
   ParsedLyrics parsed = parser.Parse(text, utf8);
   if (display != nullptr && display_capacity > 0) {
     std::memset(display, 0, display_capacity);

@@ -112,12 +112,12 @@ class SyncedLyricsParser {
   int32_t duration_cs_;
 };
 
-// The parser over the process-wide state: the current model, the ANSI code
-// page and the published play time. Returns the total record bytes; fills
-// `records` and `record_count`, and writes the display text into `display`
+// The parser for the current model and the ANSI code page, with the song's
+// play time `duration_cs`. Returns the total record bytes; fills `records`
+// and `record_count`, and writes the display text into `display`
 // (zero-filled over `display_capacity` first, then cut at a character
 // boundary so that a terminating zero always fits).
-int32_t ParseSyncedLyrics(std::string_view text, char* display, size_t display_capacity,
-                          int& record_count, std::vector<LineRecord>& records, bool utf8);
+int32_t ParseSyncedLyrics(std::string_view text, char* display, size_t display_capacity, int& record_count,
+                          std::vector<LineRecord>& records, bool utf8, int32_t duration_cs);
 
 }  // namespace zef

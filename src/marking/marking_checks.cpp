@@ -2,7 +2,6 @@
 #include "marking/marking_checks.h"
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "marking/marking_results.h"
 #include "media/file_classification.h"
 #include "media/mp3_play_time.h"
@@ -27,15 +26,14 @@ int ReadFileForMarking(const std::string& path, FileInfo& info, MessageSink& sin
   return ReadTags(path, info, false, sink) ? kMarked : kClassCannotRead;
 }
 
-int CheckFileForTextMarking(const std::string& path, MessageSink& sink) {
+int CheckFileForTextMarking(const std::string& path, MessageSink& sink, SongFacts& song) {
   const int markable = CheckMarkable(path);
   if (markable < 0) return kUnplayableFile;
   if (markable == 0) return kFileMissing;
   FileInfo info;
   if (int code = ReadFileForMarking(path, info, sink); code != kMarked) return code;
   if (info.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr()) return kVbrNotSupported;
-  Published().play_time_cs = info.play_time_cs;
-  Published().bit_rate_kbps = info.bit_rate / 1000;
+  song = SongFacts::Of(info);
   return kMarked;
 }
 

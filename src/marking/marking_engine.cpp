@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
 #include "marking/marking_checks.h"
 #include "marking/marking_results.h"
@@ -31,6 +30,41 @@ void CopyText(char* to, size_t size, std::string_view from) {
 
 }  // namespace
 
+class MarkingEngine::ServiceMarking : public MarkingSteps {
+ public:
+  ServiceMarking(MarkingEngine& engine, const FileInfo& record, std::string& lyrics_out,
+                 const std::string& target_folder, bool use_candidates)
+      : engine_(engine),
+        record_(record),
+        lyrics_out_(lyrics_out),
+        target_folder_(target_folder),
+        use_candidates_(use_candidates) {}
+
+  // Answers "1" and "4".
+  int FetchAndWrite(const std::string& path, std::string_view payload, FoundBy found_by,
+                    const QueryValues& values) override {
+    const int code =
+        engine_.FetchAndWrite(path, payload, SongFacts::Of(record_), lyrics_out_, target_folder_);
+    if (found_by == FoundBy::FileNameValues && MarkingPolicy() != Id3v1Policy::kKeep) {
+      engine_.FillTags(MarkingTarget(path, target_folder_), values.f_name, values.f_title, record_);
+    }
+    return code;
+  }
+
+  // Answers "2" and "3": the best candidate.
+  int MarkWithChosen(const std::string& artist, const std::string& title, const std::string& path) override {
+    if (!use_candidates_) return kNoResult;
+    return engine_.MarkWithChosen(artist, title, lyrics_out_, path, target_folder_);
+  }
+
+ private:
+  MarkingEngine& engine_;
+  FileInfo record_;
+  std::string& lyrics_out_;
+  const std::string& target_folder_;
+  const bool use_candidates_;
+};
+
 Id3v1Policy MarkingPolicy() { return static_cast<Id3v1Policy>(g_policy.load()); }
 
 int SetMarkingOptions(int id3_policy) {
@@ -44,36 +78,14 @@ int MarkingEngine::MarkFromService(const std::string& path, std::string& lyrics_
   int markable = CheckMarkable(path);
   if (markable < 0) return kUnplayableFile;
   if (markable == 0) return kFileMissing;
-  if (int code = ReadFileForMarking(path, record_, sink_); code != kMarked) return code;
-  if (record_.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr()) return kVbrNotSupported;
-  Published().play_time_cs = record_.play_time_cs;
-  Published().bit_rate_kbps = record_.bit_rate / 1000;
+  FileInfo record;
+  if (int code = ReadFileForMarking(path, record, sink_); code != kMarked) return code;
+  if (record.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr()) return kVbrNotSupported;
 
-  lyrics_out_ = &lyrics_out;
-  target_folder_ = target_folder;
-  use_candidates_ = use_candidates;
-  FileTags tags{record_.artist, record_.title, record_.play_time_cs};
+  ServiceMarking call(*this, record, lyrics_out, target_folder, use_candidates);
+  FileTags tags{record.artist, record.title, record.play_time_cs};
   std::string answer;
-  int code = client_.QueryLyricsForFile(path, tags, *this, answer);
-  lyrics_out_ = nullptr;
-  return code;
-}
-
-// Answers "1" and "4" of the automatic query.
-int MarkingEngine::FetchAndWrite(const std::string& path, std::string_view payload, FoundBy found_by,
-                                 const QueryValues& values) {
-  int code = FetchAndWrite(path, payload, *lyrics_out_, target_folder_);
-  const Id3v1Policy policy = MarkingPolicy();
-  if (found_by == FoundBy::FileNameValues && policy != Id3v1Policy::kKeep) {
-    FillTags(MarkingTarget(path, target_folder_), values.f_name, values.f_title, record_);
-  }
-  return code;
-}
-
-// Answers "2" and "3": the best candidate.
-int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& title, const std::string& path) {
-  if (!use_candidates_) return kNoResult;
-  return MarkWithChosen(artist, title, *lyrics_out_, path, target_folder_);
+  return client_.QueryLyricsForFile(path, tags, call, answer);
 }
 
 int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& title, std::string& lyrics_out,
@@ -86,15 +98,14 @@ int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& 
     if (!CurrentSupportsVbr()) return kVbrNotSupported;
     bit_rate = 101000;
   }
-  Published().bit_rate_kbps = bit_rate / 1000;
-  Published().play_time_cs = FilePlayTime(path, sink_);
+  const SongFacts song{FilePlayTime(path, sink_), bit_rate / 1000};
 
   std::string answer;
   int code = client_.FetchLyricsFor(artist, title, answer);
   if (code != kMarked) return code;
   if (answer.empty() || answer[0] != '1') return kChosenNotFound;
-  code = FetchAndWrite(path, std::string_view(answer).substr(std::min<size_t>(3, answer.size())), lyrics_out,
-                       target_folder);
+  code = FetchAndWrite(path, std::string_view(answer).substr(std::min<size_t>(3, answer.size())), song,
+                       lyrics_out, target_folder);
   if (code != kMarked) return code;
   const std::string marked = MarkingTarget(path, target_folder);
   int markable = CheckMarkable(marked);
@@ -104,15 +115,17 @@ int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& 
   return kMarked;
 }
 
-int MarkingEngine::FetchAndWrite(const std::string& path, std::string_view payload, std::string& lyrics_out,
-                                 const std::string& target_folder) {
+int MarkingEngine::FetchAndWrite(const std::string& path, std::string_view payload, const SongFacts& song,
+                                 std::string& lyrics_out, const std::string& target_folder) {
   std::string text;
   if (int code = UnwrapLyrics(payload, text, kLyricsAnswerCapacity); code != 0) return code;
-  return EmbedLyricsText(path, text, target_folder, sink_, &lyrics_out);
+  return EmbedLyricsText(path, text, song, target_folder, sink_, &lyrics_out);
 }
 
-int MarkingEngine::FetchForDisplay(const std::string& artist, const std::string& title, std::string& lyrics_out) {
+int MarkingEngine::FetchForDisplay(const std::string& artist, const std::string& title,
+                                   std::string& lyrics_out, std::string* synced_text) {
   lyrics_out.clear();
+  if (synced_text != nullptr) synced_text->clear();
   if (artist.empty() || title.empty()) return kParameterError;
   std::string answer;
   int code = client_.FetchLyricsFor(artist, title, answer);
@@ -123,8 +136,10 @@ int MarkingEngine::FetchForDisplay(const std::string& artist, const std::string&
                            kLyricsAnswerCapacity)) != 0) {
     return code;
   }
-  ParsedLyrics parsed = SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), Published().play_time_cs)
-                            .Parse(text, false);
+  // For display there is no song: the times of the last line's pieces do
+  // not show.
+  ParsedLyrics parsed = SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), 0).Parse(text, false);
+  if (synced_text != nullptr) *synced_text = text;
   if (parsed.records.empty()) return kLyricsWithoutLines;
   lyrics_out = parsed.display_text;
   return kMarked;

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
 
 namespace zef {
@@ -70,7 +69,7 @@ BlockParams BlockParams::From(const CurrentModel& model, int bit_rate_kbps) {
   return p;
 }
 
-BlockParams BlockParams::FromCurrent() { return From(CurrentModelParams(), Published().bit_rate_kbps); }
+BlockParams BlockParams::FromCurrent(int bit_rate_kbps) { return From(CurrentModelParams(), bit_rate_kbps); }
 
 std::vector<uint8_t> EncodePlainBlock(const std::vector<LineRecord>& records, int32_t record_bytes,
                                       const BlockParams& params, BlockKey key) {
@@ -117,31 +116,33 @@ std::vector<uint8_t> EncodeHighBitBlock(const std::vector<LineRecord>& records, 
   return block;
 }
 
-int32_t EncodeBlockPlain(std::vector<LineRecord>& records, int32_t record_bytes, int count,
+int32_t EncodeBlockPlain(std::vector<LineRecord>& records, int32_t record_bytes, int count, int bit_rate_kbps,
                          std::vector<uint8_t>& block) {
   if (count >= 0 && static_cast<size_t>(count) < records.size()) records.resize(static_cast<size_t>(count));
-  block = EncodePlainBlock(records, record_bytes, BlockParams::FromCurrent(), BlockKey::Draw());
+  block = EncodePlainBlock(records, record_bytes, BlockParams::FromCurrent(bit_rate_kbps), BlockKey::Draw());
   records.clear();
   return static_cast<int32_t>(block.size());
 }
 
 int32_t EncodeBlockHighBit(std::vector<LineRecord>& records, int32_t record_bytes, int count,
-                           std::vector<uint8_t>& block) {
+                           int bit_rate_kbps, std::vector<uint8_t>& block) {
   if (count >= 0 && static_cast<size_t>(count) < records.size()) records.resize(static_cast<size_t>(count));
-  block = EncodeHighBitBlock(records, record_bytes, BlockParams::FromCurrent(), BlockKey::Draw());
+  block =
+      EncodeHighBitBlock(records, record_bytes, BlockParams::FromCurrent(bit_rate_kbps), BlockKey::Draw());
   records.clear();
   return static_cast<int32_t>(block.size());
 }
 
-bool EncodeLyricsToBlock(std::string_view text, uint8_t* buffer, size_t capacity, int32_t& block_size) {
+bool EncodeLyricsToBlock(std::string_view text, const SongFacts& song, uint8_t* buffer, size_t capacity,
+                         int32_t& block_size) {
   block_size = 0;
   if (text.empty()) return false;
   std::vector<LineRecord> records;
   int count = 0;
-  int32_t bytes = ParseSyncedLyrics(text, nullptr, 0, count, records, false);
+  int32_t bytes = ParseSyncedLyrics(text, nullptr, 0, count, records, false, song.play_time_cs);
   if (count == 0) return false;
   std::vector<uint8_t> block;
-  int32_t size = EncodeBlockPlain(records, bytes, count, block);
+  int32_t size = EncodeBlockPlain(records, bytes, count, song.bit_rate_kbps, block);
   if (static_cast<size_t>(size) > capacity) return false;
   std::memcpy(buffer, block.data(), block.size());
   block_size = size;

@@ -243,14 +243,14 @@ int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const
 }
 
 int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes,
-                      int count, const std::string& copy_path, WriteReport* report) {
+                      int count, int bit_rate_kbps, const std::string& copy_path, WriteReport* report) {
   {
     if (!IsRegularFile(path)) return kWriteCannotOpen;
     std::ifstream probe(path, std::ios::binary);
     if (!probe) return kWriteCannotOpen;
   }
   std::vector<uint8_t> block;
-  EncodeBlockPlain(records, record_bytes, count, block);
+  EncodeBlockPlain(records, record_bytes, count, bit_rate_kbps, block);
   if (report != nullptr) report->block = block;
   // ASF files take the same attribute: an ID3v2 tag in front would make
   // them unreadable.

@@ -53,10 +53,12 @@ inline constexpr size_t kNewTagPadding = 1024;
 int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path,
                   WriteReport* report = nullptr);
 
-// Encodes the records (plain form, process-wide model and bit rate) and
-// embeds the block: MP3 files as above, WMA files through the WMA writer.
+// Encodes the records (plain form, the current model, the song's bit rate)
+// and embeds the block: MP3 files as above, WMA and ASF files through the
+// WMA writer.
 int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes,
-                      int count, const std::string& copy_path, WriteReport* report = nullptr);
+                      int count, int bit_rate_kbps, const std::string& copy_path,
+                      WriteReport* report = nullptr);
 
 // Writes `tag` (its size field set from its length here) to the file:
 // old_tag_size -1 writes it in place over the old tag of the same size;

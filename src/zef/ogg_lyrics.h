@@ -48,10 +48,10 @@ std::vector<uint8_t> MakeOggTrailer(std::span<const uint8_t> frame);
 // instead.
 int WriteBlockOgg(const std::string& path, std::span<const uint8_t> block, bool trailer,
                   const std::string& copy_path, WriteReport* report = nullptr);
-// Encodes the records in the high-bit form for the current model and embeds
-// them, the trailer form for block version 0.9.
+// Encodes the records in the high-bit form for the current model and the
+// song's bit rate and embeds them, the trailer form for block version 0.9.
 int WriteLyricsOgg(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes, int count,
-                   const std::string& copy_path, WriteReport* report = nullptr);
+                   int bit_rate_kbps, const std::string& copy_path, WriteReport* report = nullptr);
 
 // The pseudo-frame stored in the file: the "ZEF" comment's value (up to its
 // first zero byte) or, without one, the trailer's.

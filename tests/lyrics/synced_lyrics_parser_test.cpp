@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 
 namespace zef {
 namespace {
@@ -299,21 +298,19 @@ TEST(Parser, LimitsCutWithoutOverrunning) {
   EXPECT_EQ(p.records.size(), kMaxRecords);
 }
 
-TEST(Parser, ProcessWideEntryUsesTheCurrentModelAndDuration) {
+TEST(Parser, ProcessWideEntryUsesTheCurrentModelAndTheGivenDuration) {
   FreeCatalogue();  // the current model then has the default parameters
   // (128 dots, 8/16 dots a character, variable rows, no table).
-  Published().play_time_cs = 9000;
   char display[12];
   int count = -1;
   std::vector<LineRecord> records;
-  int32_t bytes = ParseSyncedLyrics("[00:10:00]" + Letters(40), display, sizeof display, count,
-                                    records, false);
+  int32_t bytes =
+      ParseSyncedLyrics("[00:10:00]" + Letters(40), display, sizeof display, count, records, false, 9000);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(Times(ParsedLyrics{records, bytes, "", false}, false),
             (std::vector<int32_t>{1000, 1000, 6334}));
   // The display text is cut to the buffer, keeping a terminating zero.
   EXPECT_EQ(std::string(display), Letters(11));
-  Published().play_time_cs = 0;
 }
 
 }  // namespace

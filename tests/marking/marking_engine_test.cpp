@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
 #include "marking/lyrics_upload.h"
 #include "marking/marking_results.h"

@@ -10,7 +10,6 @@
 #include <iterator>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "marking/text_marking.h"
 #include "platform/message_sink.h"
 #include "support/crash_injection.h"
@@ -30,6 +29,7 @@ using test::Bytes;
 
 constexpr int kModel1 = 0;  // variable rows: an OGG file takes it as a comment
 constexpr int kModel2 = 1;  // fixed rows (0.9): an OGG file takes it as a trailer
+constexpr SongFacts kSong{6000, 64};
 
 std::string Lyrics(const std::string& first_line, int lines) {
   std::string text = "[00:01:00]" + first_line + "\r\n";
@@ -55,8 +55,6 @@ class RemarkTest : public ::testing::Test {
                                       "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n"
                                       "[MODEL2]\nName=MODEL2\nHiVersion=0\nLoVersion=9\n")),
               2);
-    Published().play_time_cs = 6000;
-    Published().bit_rate_kbps = 64;
   }
   void TearDown() override { FreeCatalogue(); }
 
@@ -68,7 +66,7 @@ class RemarkTest : public ::testing::Test {
     fs::create_directory(dir.Path("music"));
     dir.Write("music/" + r.file_name, std::string(r.music.begin(), r.music.end()));
     SelectModel(r.old_model);
-    EXPECT_EQ(EmbedLyricsText(Path(r), Lyrics("old words", 3), "", sink), 0) << r.name;
+    EXPECT_EQ(EmbedLyricsText(Path(r), Lyrics("old words", 3), kSong, "", sink), 0) << r.name;
     SelectModel(r.new_model);
     return test::ReadFileBytes(Path(r));
   }
@@ -76,7 +74,7 @@ class RemarkTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dir.Path("music"))) fs::remove(e.path());
     dir.Write("music/" + r.file_name, std::string(marked.begin(), marked.end()));
   }
-  bool Write(const Remark& r) { return EmbedLyricsText(Path(r), r.new_text, "", sink) == 0; }
+  bool Write(const Remark& r) { return EmbedLyricsText(Path(r), r.new_text, kSong, "", sink) == 0; }
 
   // The first line of the file's lyrics; "" when it has none. An OGG file
   // never holds a comment and a trailer at once.
