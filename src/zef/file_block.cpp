@@ -67,6 +67,14 @@ bool HoldsOnlyBlock(const std::string& path, std::span<const uint8_t> block) {
   return MusicFormatOf(path) != MusicFormat::kOgg || !(HasZefComment(path) && ReadOggTrailer(path));
 }
 
+std::optional<DecodedBlock> ReadDecodedBlock(const std::string& path, int* state, DecodeStatus* status) {
+  const FileBlock found = ReadFileBlock(path);
+  *state = found.state;
+  if (found.state != 0) return std::nullopt;
+  *state = BlockMarkingState(found.block, found.form, Catalogue());
+  return DecodeBlock(found.block, found.form, Catalogue(), AnsiCodePage(), status);
+}
+
 int CheckBlockVersion(const std::string& path) {
   std::vector<uint8_t> block;
   switch (MusicFormatOf(path, ExtensionMatch::kWhole)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,14 @@ struct FileBlock {
 };
 
 FileBlock ReadFileBlock(const std::string& path);
+
+// The file's block decoded for the player model catalogue and the ANSI
+// code page. `state` receives ReadFileBlock's state when no block was
+// found, else the block's marking state (BlockMarkingState). nullopt when
+// no block was found or it does not decode (`status`, when given, says
+// why).
+std::optional<DecodedBlock> ReadDecodedBlock(const std::string& path, int* state,
+                                             DecodeStatus* status = nullptr);
 
 // How the file's lyrics block fits the catalogue, as the block version
 // check of a file's information tells it: 100 (the block's model is known
