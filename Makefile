@@ -36,7 +36,8 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@$(BUILD)/bench/zef-bench
+	@$(BUILD)/bin/zef-bench
+	@$(BUILD)/bin/zef-preview-bench
 	@bench/manager-startup $(BUILD)/bin
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/batch-dialog-latency 8 96
 

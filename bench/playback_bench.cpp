@@ -28,6 +28,7 @@
 #include "player/mpv/mpv_chime.h"
 #include "player/mpv/mpv_player_control.h"
 #include "player/qt/media_panel_widget.h"
+#include "player/qt/preview_display_widget.h"
 
 namespace {
 
@@ -35,10 +36,12 @@ QElapsedTimer wall;
 double Now() { return wall.nsecsElapsed() / 1e6; }
 
 // The preview's place: sees every tick with the position the panel drew.
-class TickProbe : public zef::LyricsCheckPreview {
+class TickProbe : public zef::Preview {
  public:
-  explicit TickProbe(zef::MpvPlayerControl& control) : control_(control) {}
-  void Tick(double position, int32_t, bool) override {
+  TickProbe(zef::MpvPlayerControl& control, zef::PreviewDisplay& display, zef::MessageSink& sink)
+      : Preview(display, sink), control_(control) {}
+  void Tick(double position, int32_t duration_cs, bool blink) override {
+    Preview::Tick(position, duration_cs, blink);
     double at = Now();
     if (first_tick < 0) first_tick = at;
     if (last_tick >= 0) intervals.push_back(at - last_tick);
@@ -50,8 +53,11 @@ class TickProbe : public zef::LyricsCheckPreview {
       if (auto clock = control_.AudioClock(); clock && *clock > 0.2) lags.push_back((*clock - position) * 1000);
     });
   }
-  void OnPositionChange(double) override { moved = Now(); }
-  void Reset() {
+  void OnPositionChange(double position) override {
+    Preview::OnPositionChange(position);
+    moved = Now();
+  }
+  void Restart() {
     first_tick = -1;
     last_tick = -1;
     moved = -1;
@@ -96,7 +102,7 @@ int main(int argc, char** argv) {
   zef::MpvPlayerControl control;
   zef::RecordingMessageSink sink;  // questions are answered no
   zef::MediaPanelWidget panel(control, sink);
-  TickProbe probe(control);
+  TickProbe probe(control, *panel.PreviewPicture(), sink);
   panel.SetPreview(probe);
   panel.resize(800, panel.sizeHint().height());
   panel.show();
@@ -104,7 +110,7 @@ int main(int argc, char** argv) {
   std::vector<double> first_shown, seeks;
   double very_first = -1;
   for (int run = 0; run < runs; ++run) {
-    probe.Reset();
+    probe.Restart();
     double shown = -1;
     auto connection = QObject::connect(&panel, &zef::MediaPanelWidget::stateChanged, [&] {
       if (shown < 0 && panel.TimeText() == "00:00/00:10") shown = Now();

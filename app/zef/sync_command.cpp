@@ -1,18 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zef shift: move the sync of marked files; zef export: a file's lyrics as LRC.
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include "cli_context.h"
-#include "editor/editor_time.h"
 #include "editor/lrc_export.h"
-#include "editor/row_export.h"
-#include "editor/sync_move_value.h"
+#include "editor/sync_shift.h"
 #include "lyrics/model_catalogue.h"
-#include "marking/marking_engine.h"
-#include "marking/text_marking.h"
+#include "player/sync_move_value.h"
 #include "zef/block_decoder.h"
 #include "zef/file_block.h"
 #include "zef/file_info_reader.h"
@@ -20,54 +16,6 @@
 namespace zef::cli {
 
 namespace {
-
-// The largest time a tag can hold: 99:59:99.
-constexpr int32_t kLastTime = 599999;
-
-std::optional<DecodedBlock> ReadBlock(const std::string& path, int* state) {
-  FileBlock found = ReadFileBlock(path);
-  *state = found.state;
-  if (found.state != 0) return std::nullopt;
-  *state = BlockMarkingState(found.block, found.form, Catalogue());
-  return DecodeBlock(found.block, found.form, Catalogue(), AnsiCodePage());
-}
-
-// The sync move of one marked file by `delta` hundredths.
-bool ShiftFile(const std::string& path, int32_t delta, MessageSink& sink) {
-  int state = 0;
-  std::optional<DecodedBlock> block = ReadBlock(path, &state);
-  if (block && block->model_name != CurrentModelParams().name.substr(0, 15)) {
-    sink.Show("Wrong Line Type", MessageKind::Error);
-    return false;
-  }
-  FileInfo info;
-  ReadFileInfo(path, info, sink);
-  if (!block || (state != kStateMarked && state != kStateOtherVersion) || info.bit_rate == FileInfo::kBitRateVbr) {
-    sink.Show("Cannot find the Lyrics.\r\nPlease try the Lyrics Marking", MessageKind::Error);
-    return false;
-  }
-  if (block->records.empty()) {
-    sink.Show("Failed to sync move", MessageKind::Error);
-    return false;
-  }
-  // The lines come back as the editor would show them, each line's pieces
-  // joined by break marks, so that the new block cuts them where the old one
-  // did. Lines moved before the start, or past the last time a tag can
-  // hold, are dropped.
-  std::vector<EditorRow> rows;
-  for (EditorRow& row : RowsFromBlock(*block)) {
-    int32_t t = ReadEditorTime(row.time) + delta;
-    if (t < 0 || t > kLastTime) continue;
-    row.time = FormatEditorTime(t);
-    rows.push_back(std::move(row));
-  }
-  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), SongFacts::Of(info), "", sink) != 0) {
-    sink.Show("Failed to sync move", MessageKind::Error);
-    return false;
-  }
-  std::printf("%s: Success! Move the Lyrics sync \n", path.c_str());
-  return true;
-}
 
 int RunShift(bool earlier, bool later, const std::string& seconds, const std::vector<std::string>& files,
              MessageSink& sink) {
@@ -84,22 +32,19 @@ int RunShift(bool earlier, bool later, const std::string& seconds, const std::ve
   if (earlier) sink.Show("Warning!! be possible data loss", MessageKind::Warning);
   int failed = 0;
   for (const std::string& path : files) {
-    if (d > 9989) {
-      sink.Show("Failed to sync move", MessageKind::Error);
+    if (!ShiftLyricsSync(path, earlier ? -d : d, sink)) {
+      std::fprintf(stderr, "%s: not moved\n", path.c_str());
       ++failed;
       continue;
     }
-    if (!ShiftFile(path, earlier ? -d : d, sink)) {
-      std::fprintf(stderr, "%s: not moved\n", path.c_str());
-      ++failed;
-    }
+    std::printf("%s: Success! Move the Lyrics sync \n", path.c_str());
   }
   return failed == 0 ? kExitOk : kExitFailure;
 }
 
 int RunExport(const std::string& path, const std::string& out_path, MessageSink& sink) {
   int state = 0;
-  std::optional<DecodedBlock> block = ReadBlock(path, &state);
+  std::optional<DecodedBlock> block = ReadDecodedBlock(path, &state);
   if (!block) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), state == kStateCannotOpen ? "cannot be opened" : "has no lyrics");
     return kExitFailure;

@@ -135,6 +135,29 @@ Bitmap ToolButton(Icon icon, const QString& label, bool toggle, bool primary, co
   return toggle ? Faces(face, kToggleFaces, draw) : Faces(face, kPushFaces, draw);
 }
 
+// A button of the sync editor's bar: smaller, icon and label side by side,
+// or the icon alone (`label` empty).
+Bitmap BarButton(Icon icon, const QString& label, bool primary, const QFont& font) {
+  auto draw = [icon, label, primary, font](QPainter& p, QRectF box, Face f) {
+    p.setFont(font);
+    FaceBackground(p, box, f, primary);
+    const QColor ink = primary ? QColor(Qt::white) : colour::kInk;
+    const QColor icon_ink = primary ? QColor(Qt::white) : colour::kAccent;
+    const QFontMetricsF metrics(font);
+    const qreal text_width = label.isEmpty() ? 0 : metrics.horizontalAdvance(label);
+    const qreal width = 16 + (label.isEmpty() ? 0 : 6 + text_width);
+    const qreal left = box.left() + (box.width() - width) / 2;
+    DrawIcon(p, icon, QRectF(left, box.top() + (box.height() - 16) / 2, 16, 16), icon_ink);
+    if (label.isEmpty()) return;
+    p.setPen(ink);
+    p.drawText(QRectF(left + 22, box.top(), text_width + 2, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               label);
+  };
+  const int text_width = label.isEmpty() ? 0 : qCeil(QFontMetricsF(font).horizontalAdvance(label));
+  const QSize face(label.isEmpty() ? kBarIconButtonWidth : text_width + 36, kBarButtonHeight);
+  return Faces(face, kPushFaces, draw);
+}
+
 // A button of the header: icon above its label.
 Bitmap HeaderButton(Icon icon, const QString& label) {
   return Faces(QSize(kHeaderButtonWidth, kHeaderButtonHeight), kPushFaces,
@@ -171,6 +194,27 @@ void AddButtonBitmaps(std::map<int, Bitmap>& out, const Language& lang) {
   out[kRefreshFace] = ToolButton(Icon::kRefresh, lang.Label("Refresh"), false, false, tool);
   out[kEnterEditorFace] = ToolButton(Icon::kEdit, lang.Label("Edit"), false, false, tool);
   out[kLeaveEditorFace] = ToolButton(Icon::kDone, lang.Label("Done"), false, false, tool);
+  const QFont bar = SkinFont(lang, 12);
+  const QFont bar_bold = SkinFont(lang, 12, QFont::Bold);
+  const struct {
+    int id;
+    Icon icon;
+    const char* label;
+    bool primary;
+  } bar_buttons[] = {
+      {kSetTimeFace, Icon::kEditor, "Set Time", false},
+      {kInputLyricsFace, Icon::kEdit, "Input Lyrics", false},
+      {kImportFace, Icon::kImport, "Import", false},
+      {kAdvancedFace, Icon::kSetup, nullptr, false},
+      {kMarkLyricsFace, Icon::kMark, "Mark", true},
+      {kCloseEditorFace, Icon::kClose, "Close", false},
+      {kSendFace, Icon::kSend, nullptr, false},
+  };
+  for (const auto& b : bar_buttons) {
+    const QString label = b.label ? lang.Label(b.label) : QString();
+    out[b.id] = BarButton(b.icon, label, b.primary, b.primary ? bar_bold : bar);
+    out[b.id + kCompactBarFaceOffset] = BarButton(b.icon, QString(), b.primary, bar);
+  }
   out[kSetupFace] = WithFont(HeaderButton(Icon::kSetup, lang.Label("Setup")), header);
   out[kAboutFace] = WithFont(HeaderButton(Icon::kAbout, lang.Label("About")), header);
 }

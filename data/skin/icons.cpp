@@ -133,6 +133,36 @@ void DrawIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink) {
       p.drawLine(QPointF(6.5, 10.2), QPointF(9.0, 12.8));
       p.drawLine(QPointF(9.0, 12.8), QPointF(13.8, 7.6));
       break;
+    case Icon::kImport: {
+      // A page with an arrow coming in.
+      QPainterPath page;
+      page.moveTo(11.5, 2.5);
+      page.lineTo(5.0, 2.5);
+      page.lineTo(5.0, 17.5);
+      page.lineTo(15.5, 17.5);
+      page.lineTo(15.5, 6.5);
+      page.closeSubpath();
+      p.drawPath(page);
+      p.drawLine(QPointF(11.5, 2.5), QPointF(11.5, 6.5));
+      p.drawLine(QPointF(11.5, 6.5), QPointF(15.5, 6.5));
+      p.drawLine(QPointF(10.2, 8.5), QPointF(10.2, 14.5));
+      p.drawLine(QPointF(7.8, 12.2), QPointF(10.2, 14.6));
+      p.drawLine(QPointF(12.6, 12.2), QPointF(10.2, 14.6));
+      break;
+    }
+    case Icon::kSend:
+      // An arrow going up out of a tray.
+      p.drawLine(QPointF(10, 13.0), QPointF(10, 3.0));
+      p.drawLine(QPointF(6.2, 6.8), QPointF(10, 3.0));
+      p.drawLine(QPointF(13.8, 6.8), QPointF(10, 3.0));
+      p.drawLine(QPointF(3.5, 12.0), QPointF(3.5, 17.0));
+      p.drawLine(QPointF(3.5, 17.0), QPointF(16.5, 17.0));
+      p.drawLine(QPointF(16.5, 17.0), QPointF(16.5, 12.0));
+      break;
+    case Icon::kClose:
+      p.drawLine(QPointF(5.0, 5.0), QPointF(15.0, 15.0));
+      p.drawLine(QPointF(15.0, 5.0), QPointF(5.0, 15.0));
+      break;
   }
   p.restore();
 }

@@ -56,7 +56,21 @@ inline const QColor kOn{0xD6, 0xE4, 0xFD};
 QFont SkinFont(const Language& lang, int pixel_size, QFont::Weight weight = QFont::Normal);
 
 // The line icons of the command buttons, drawn into `box` (a square).
-enum class Icon { kMark, kSearch, kDelete, kEditor, kPreview, kRefresh, kSetup, kAbout, kEdit, kDone };
+enum class Icon {
+  kMark,
+  kSearch,
+  kDelete,
+  kEditor,
+  kPreview,
+  kRefresh,
+  kSetup,
+  kAbout,
+  kEdit,
+  kDone,
+  kImport,
+  kSend,
+  kClose
+};
 void DrawIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& ink);
 
 // The program's mark: a rounded square with a note and lyric lines.

@@ -107,7 +107,7 @@ long long LeadingNumber(std::string_view text) {
   long long value = 0;
   constexpr long long kCap = 1LL << 60;  // far beyond any count a column shows
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value < kCap) value = value * 10 + (text[i] - '0');
+    if (value < kCap / 10) value = value * 10 + (text[i] - '0');
   }
   return negative ? -value : value;
 }

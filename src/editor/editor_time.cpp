@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/editor_time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "player/panel_rules.h"
 
 namespace zef {
 
@@ -31,6 +35,31 @@ std::string FormatEditorTime(int32_t time_cs) {
   std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", static_cast<int>(time_cs / 6000),
                 static_cast<int>((time_cs / 100) % 60), static_cast<int>(time_cs % 100));
   return text;
+}
+
+int32_t StepTimeDown(int32_t time, int32_t step, int32_t lower) {
+  const int64_t result = int64_t{time} - step;
+  return result <= lower ? lower : static_cast<int32_t>(result);
+}
+
+int32_t StepTimeUp(int32_t time, int32_t step, int32_t upper) {
+  const int64_t result = int64_t{time} + step;
+  return result >= upper ? upper : static_cast<int32_t>(result);
+}
+
+std::optional<int32_t> SetTimeValue(double position_seconds, int tap_delay_ms) {
+  if (!(position_seconds >= 0)) position_seconds = 0;
+  // Past the form's end (and far from any integer overflow).
+  if (position_seconds >= (kEditorTimeMax + 1) / 100.0 + 1) return std::nullopt;
+  int64_t time = 0;
+  if (tap_delay_ms <= 0) {
+    time = PanelPosition::FromSeconds(position_seconds).centiseconds;
+  } else {
+    const int64_t ms = static_cast<int64_t>(std::floor(position_seconds * 1000));
+    time = std::max<int64_t>(0, ms - tap_delay_ms) / 10;
+  }
+  if (time > kEditorTimeMax) return std::nullopt;
+  return static_cast<int32_t>(time);
 }
 
 }  // namespace zef

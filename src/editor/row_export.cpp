@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editor/editor_time.h"
+#include "editor/lyric_breaks.h"
 #include "editor/lyrics_layout.h"
 #include "lyrics/line_record.h"
 
@@ -16,25 +17,6 @@ std::string TimeTag(int32_t time_cs) {
   std::snprintf(tag, sizeof tag, "[%.2d:%.2d:%.2d]", static_cast<int>(time_cs / 6000),
                 static_cast<int>((time_cs / 100) % 60), static_cast<int>(time_cs % 100));
   return tag;
-}
-
-// The lyric with every in-line break mark turned into "\r\n". The walk goes
-// by characters so that a trail byte A1 followed by a lead byte E9 is left
-// alone.
-std::string MarksToBreaks(const std::string& lyric, const CodePage& code_page) {
-  std::string out;
-  out.reserve(lyric.size());
-  for (size_t i = 0; i < lyric.size();) {
-    if (lyric.compare(i, kBreakMark.size(), kBreakMark) == 0) {
-      out += "\r\n";
-      i += kBreakMark.size();
-      continue;
-    }
-    const size_t len = code_page.IsLeadByte(static_cast<uint8_t>(lyric[i])) && i + 1 < lyric.size() ? 2 : 1;
-    out.append(lyric, i, len);
-    i += len;
-  }
-  return out;
 }
 
 std::string WithoutBreaks(const std::string& text) {
@@ -61,7 +43,7 @@ std::string ExportText(const std::vector<EditorRow>& rows, const CurrentModel& m
     if (!row.synced) continue;
     text += TimeTag(ReadEditorTime(row.time));
     if (!row.lyric.empty()) {
-      const std::string with_breaks = MarksToBreaks(row.lyric, code_page);
+      const std::string with_breaks = BreakMarksTo(row.lyric, "\r\n", code_page);
       std::optional<std::string> laid_out = LayOutLyric(with_breaks, model, code_page);
       if (laid_out) {
         text += *laid_out;

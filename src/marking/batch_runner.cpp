@@ -27,14 +27,15 @@ void BatchRunner::Pause(std::chrono::milliseconds d) {
 }
 
 bool BatchRunner::CancelConfirmed() {
-  if (!cancel_) return false;
+  // The request is taken before the question, so that one made while the
+  // question is open (or just after its answer) is asked again, never lost.
+  if (!cancel_.exchange(false)) return false;
   const char* question = initial_mode_ == Mode::kMark ? kQuitMarking : kQuitDeleting;
   if (callbacks_.confirm_quit && callbacks_.confirm_quit(question)) {
     mode_ = Mode::kDelete;  // a confirmed cancel ends like a deletion run: no waiting for OK
     cancelled_ = true;
     return true;
   }
-  cancel_ = false;
   return false;
 }
 
@@ -48,7 +49,7 @@ void BatchRunner::Run() {
     // A request that came during the pause is answered before the file.
     if (CancelConfirmed()) return;
 
-    FileResult result{i, path, 0};
+    FileResult result{i, path, 0, {}};
     if (marking) {
       result.code = callbacks_.mark ? callbacks_.mark(path) : -1;
       if (result.code != 0 && callbacks_.failure_detail)

@@ -194,6 +194,18 @@ void MediaPanel::StopWithoutSound() {
   ding_ = true;
 }
 
+std::string MediaPanel::CloseHeldFile() {
+  const std::string held = control_.FileName();
+  if (held.empty()) return held;
+  StopWithoutSound();
+  if (!control_.FileName().empty()) {
+    control_.SetFileName("");
+    current_path_.clear();
+    preview_->Clear();
+  }
+  return held;
+}
+
 bool MediaPanel::IsActive() const { return IsActiveState(State()); }
 
 PanelPosition MediaPanel::GetPosition() {

@@ -7,6 +7,7 @@
 #include "player/media_panel_view.h"
 #include "player/media_player_control.h"
 #include "player/panel_rules.h"
+#include "player/preview_host.h"
 
 namespace zef {
 
@@ -17,7 +18,7 @@ class PanelPreview;
 // their checks and messages, the control's events, the two timers and the
 // sliders. The widget forwards its buttons, sliders and timers here and
 // shows what it is told; everything runs on the user interface thread.
-class MediaPanel : public MediaPlayerEvents {
+class MediaPanel : public MediaPlayerEvents, public PreviewHost {
  public:
   MediaPanel(MediaPlayerControl& control, MediaPanelView& view, MediaPanelHost& host, PanelPreview& preview,
              MessageSink& sink);
@@ -57,6 +58,12 @@ class MediaPanel : public MediaPlayerEvents {
   // Finishes playing for good (the main window closes): stops without a
   // sound and kills the timers.
   void Shutdown();
+
+  // PreviewHost
+  std::string SelectedMusicFile() override { return host_.SelectedMusicFile(); }
+  bool EditorMode() override { return host_.EditorMode(); }
+  std::string CloseHeldFile() override;
+  void RequestListRefresh() override { view_.RequestListRefresh(); }
 
   // MediaPlayerEvents
   void OnPlayStateChange(int old_state, int new_state) override;

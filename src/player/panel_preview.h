@@ -31,18 +31,4 @@ class PanelPreview {
   virtual void OnPositionChange(double position_seconds) = 0;
 };
 
-// A preview without a display: it reads a file's lyrics block only to tell
-// whether the file has lyrics the preview could show, and shows nothing.
-class LyricsCheckPreview : public PanelPreview {
- public:
-  bool LoadFromFile(const std::string& path) override;
-  void LoadFromEditor() override {}
-  void DropLyrics() override {}
-  void Clear() override {}
-  void Start(int32_t) override {}
-  void Tick(double, int32_t, bool) override {}
-  void SeekToSeconds(int) override {}
-  void OnPositionChange(double) override {}
-};
-
 }  // namespace zef

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/main_window_layout.h"
 
+#include <algorithm>
+
 #include "shell/skin_metrics.h"
 
 namespace zef {
 
 using namespace skin;
 
-MainWindowLayout LayOutMainWindow(int width, int height, int tree_width, bool media_panel_shown) {
+MainWindowLayout LayOutMainWindow(int width, int height, int tree_width, bool media_panel_shown,
+                                  int media_panel_height) {
   MainWindowLayout l;
   const int w = width;
   const int h = height;
@@ -49,11 +52,12 @@ MainWindowLayout LayOutMainWindow(int width, int height, int tree_width, bool me
 
   const int list_left = l.splitter.right;
   l.address_band = {list_left, content_top, right, content_top + kAddressBandHeight};
-  const int list_bottom = media_panel_shown ? content_bottom - kMediaPanelHeight - 4 : content_bottom;
+  const int room = content_bottom - l.address_band.bottom - kMinListHeight - 4;
+  const int panel_height = std::max(0, std::min(media_panel_height, room));
+  const int list_bottom = media_panel_shown ? content_bottom - panel_height - 4 : content_bottom;
   l.list = {list_left, l.address_band.bottom, right, list_bottom};
-  l.media_panel = media_panel_shown
-                      ? Rect{list_left, content_bottom - kMediaPanelHeight, right, content_bottom}
-                      : Rect{list_left, content_bottom, right, content_bottom};
+  l.media_panel = media_panel_shown ? Rect{list_left, content_bottom - panel_height, right, content_bottom}
+                                    : Rect{list_left, content_bottom, right, content_bottom};
   return l;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "shell/rect.h"
+#include "shell/skin_metrics.h"
 
 namespace zef {
 
@@ -45,6 +46,12 @@ struct MainWindowLayout {
   std::array<int, 3> status_part_edges{};
 };
 
-MainWindowLayout LayOutMainWindow(int width, int height, int tree_width, bool media_panel_shown);
+// The media panel, while shown, is `media_panel_height` high (the panel's
+// own wish, e.g. its size hint), but never so high that the list's column
+// keeps less than kMinListHeight for the list above it.
+inline constexpr int kMinListHeight = 120;
+
+MainWindowLayout LayOutMainWindow(int width, int height, int tree_width, bool media_panel_shown,
+                                  int media_panel_height = skin::kMediaPanelHeight);
 
 }  // namespace zef

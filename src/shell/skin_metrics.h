@@ -45,6 +45,16 @@ inline constexpr int kSetupFace = 204;
 inline constexpr int kEditorFace = 211;
 inline constexpr int kEnterEditorFace = 216;
 inline constexpr int kLeaveEditorFace = 217;
+// The sync editor's button bar, buttons 2000 .. 2006 in this order.
+inline constexpr int kSetTimeFace = 240;
+inline constexpr int kInputLyricsFace = 241;
+inline constexpr int kImportFace = 242;
+inline constexpr int kAdvancedFace = 243;
+inline constexpr int kMarkLyricsFace = 244;
+inline constexpr int kCloseEditorFace = 245;
+inline constexpr int kSendFace = 246;
+// The same without their labels, for a narrow bar.
+inline constexpr int kCompactBarFaceOffset = 10;
 
 // Bands from the top of the client area.
 inline constexpr int kCaptionHeight = 26;
@@ -63,6 +73,8 @@ inline constexpr int kCaptionButtonSize = 18;
 inline constexpr int kCaptionButtonTop = 4;
 inline constexpr int kToolButtonWidth = 96;  // at least; wider for a long label
 inline constexpr int kToolButtonHeight = 34;
+inline constexpr int kBarButtonHeight = 26;  // the sync editor's bar, in the address band
+inline constexpr int kBarIconButtonWidth = 30;
 inline constexpr int kHeaderButtonWidth = 64;
 inline constexpr int kHeaderButtonHeight = 58;
 

@@ -44,5 +44,41 @@ TEST(EditorTime, FormatsMinutesSecondsHundredths) {
     EXPECT_EQ(ReadEditorTime(FormatEditorTime(t)), t);
 }
 
+TEST(EditorTime, StepsStopAtTheirBounds) {
+  EXPECT_EQ(StepTimeDown(505, 10, 0), 495);
+  EXPECT_EQ(StepTimeDown(5, 20, 0), 0);  // 00:00:00 is the floor
+  EXPECT_EQ(StepTimeDown(505, 10, 499), 499);
+  EXPECT_EQ(StepTimeDown(505, 6, 499), 499);  // landing on the bound is the bound
+  EXPECT_EQ(StepTimeUp(5980, 50, kEditorTimeMax), 6030);
+  EXPECT_EQ(StepTimeUp(kEditorTimeMax - 10, 50, kEditorTimeMax), kEditorTimeMax);
+  EXPECT_EQ(StepTimeUp(kEditorTimeMax, 20, kEditorTimeMax), kEditorTimeMax);
+  EXPECT_EQ(FormatEditorTime(StepTimeUp(kEditorTimeMax, 20, kEditorTimeMax)), "99:59:99");
+}
+
+TEST(EditorTime, SetTimeTakesTheTapDelayOffThePosition) {
+  struct Case {
+    double seconds;
+    int delay_ms;
+    std::optional<int32_t> time;
+  } cases[] = {
+      // Without a delay: the media panel's reading, whole hundredths.
+      {0.0, 0, 0},
+      {5.109, 0, 510},
+      {12.3456, 0, 1234},
+      {3660.0, 0, 366000},  // 61 minutes
+      {5999.995, 0, kEditorTimeMax},
+      {6000.0, 0, std::nullopt},  // past 99:59:99
+      {-0.5, 0, 0},
+      // With one: the position to the millisecond, less the delay.
+      {5.1095, 120, 498},
+      {5.1095, 1000, 410},
+      {0.08, 120, 0},  // never below 00:00:00
+      {6000.9995, 1000, kEditorTimeMax},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetTimeValue(c.seconds, c.delay_ms), c.time) << c.seconds << " s, " << c.delay_ms << " ms";
+  }
+}
+
 }  // namespace
 }  // namespace zef

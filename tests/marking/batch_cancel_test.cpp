@@ -93,10 +93,12 @@ TEST(BatchCancel, DrivesARunnerOnAWorkerThread) {
   cb.confirm_quit = [&](const std::string& q) {
     return cancel.Confirm(q, [&](const std::string& s) { asked.Push(s); });
   };
-  // Pauses far longer than the test: only a request can cut them short.
+  // Pauses far longer than the test: only a request can cut them short. The
+  // first request is there before the run starts, so it is asked before
+  // the first file.
   BatchRunner runner(BatchRunner::Mode::kMark, {"a", "b", "c", "d"}, cb, {0ms, 60s, 0ms});
-  std::thread worker([&] { runner.Run(); });
   runner.RequestCancel();
+  std::thread worker([&] { runner.Run(); });
   EXPECT_EQ(asked.Next(), BatchRunner::kQuitMarking);
   cancel.Answer(false);
   // Once the first file is done the worker waits before the second.

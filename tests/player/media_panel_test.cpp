@@ -13,8 +13,8 @@
 #include "platform/message_sink.h"
 #include "player/chime.h"
 #include "player/fake_player_control.h"
-#include "player/panel_preview.h"
 #include "player/player_messages.h"
+#include "player/preview.h"
 #include "support/fixtures.h"
 #include "support/temp_dir.h"
 
@@ -74,13 +74,20 @@ struct RecordingHost : MediaPanelHost {
   bool EditorMode() override { return editor; }
 };
 
-// The real check for lyrics, with every other call counted.
-struct CountingPreview : LyricsCheckPreview {
+// A display that shows nothing.
+struct NoDisplay : PreviewDisplay {
+  void SetShape(const DisplayShape&) override {}
+  void ShowRows(const DisplayRows&) override {}
+};
+
+// The real loading of lyrics, with every other call counted.
+struct CountingPreview : Preview {
+  CountingPreview(PreviewDisplay& display, MessageSink& sink) : Preview(display, sink) {}
   int loads = 0, editor_loads = 0, drops = 0, clears = 0, starts = 0, ticks = 0;
   int sought = -1;
   bool LoadFromFile(const std::string& path) override {
     ++loads;
-    return LyricsCheckPreview::LoadFromFile(path);
+    return Preview::LoadFromFile(path);
   }
   void LoadFromEditor() override { ++editor_loads; }
   void DropLyrics() override { ++drops; }
@@ -139,8 +146,9 @@ class MediaPanelTest : public ::testing::Test {
   test::FakePlayerControl control;
   RecordingView view;
   RecordingHost host;
-  CountingPreview preview;
   RecordingMessageSink sink;
+  NoDisplay display;
+  CountingPreview preview{display, sink};
   RecordingMessageSink marking_sink;  // what marking a fixture reports
   CountingChime chime;
   Chime* previous_chime = nullptr;

@@ -182,5 +182,20 @@ TEST(MainWindowLayoutTest, CaptionButtonsStatusBarAndColumns) {
   EXPECT_EQ(shown.media_panel.bottom, shown.info_panel.bottom);
 }
 
+TEST(MainWindowLayoutTest, TheMediaPanelTakesTheHeightItAsksForWhileTheListKeepsRoom) {
+  const MainWindowLayout usual = LayOutMainWindow(1000, 700, 300, true);
+  EXPECT_EQ(usual.media_panel.Height(), skin::kMediaPanelHeight);
+
+  const MainWindowLayout tall = LayOutMainWindow(1000, 700, 300, true, 180);
+  EXPECT_EQ(tall.media_panel.Height(), 180);
+  EXPECT_EQ(tall.list.bottom, tall.media_panel.top - 4);
+  EXPECT_EQ(tall.media_panel.bottom, usual.media_panel.bottom);
+
+  // A wish taller than the column leaves the list its least height.
+  const MainWindowLayout too_tall = LayOutMainWindow(800, 600, 257, true, 5000);
+  EXPECT_EQ(too_tall.list.Height(), kMinListHeight);
+  EXPECT_EQ(too_tall.list.bottom, too_tall.media_panel.top - 4);
+}
+
 }  // namespace
 }  // namespace zef

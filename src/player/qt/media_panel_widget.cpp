@@ -7,14 +7,17 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "editor/sync_shift.h"
+#include "lyrics/model_catalogue.h"
 #include "platform/code_page.h"
 #include "platform/qt/bitmap_button.h"
 #include "platform/qt/private_event.h"
 #include "platform/qt/skin.h"
 #include "platform/qt/toggle_button.h"
-#include "player/qt/display_placeholder.h"
 #include "player/qt/elided_label.h"
+#include "player/qt/preview_display_widget.h"
 #include "player/qt/seek_slider.h"
+#include "player/qt/sync_move_controls.h"
 #include "player/qt/transport_faces.h"
 #include "player/qt/transport_icons.h"
 #include "shell/skin_metrics.h"
@@ -47,9 +50,14 @@ MediaPanelWidget::MediaPanelWidget(MediaPlayerControl& control, MessageSink& sin
                                    QWidget* parent)
     : ShellPanel(parent),
       control_(control),
-      panel_(control, *this, host != nullptr ? *host : default_host_, default_preview_, sink) {
+      preview_display_(new PreviewDisplayWidget(this)),
+      preview_(*preview_display_, sink),
+      panel_(control, *this, host != nullptr ? *host : default_host_, preview_, sink) {
   setObjectName(QStringLiteral("mediaPanel"));
   BuildWidgets();
+  preview_.SetHost(&panel_);
+  preview_.SetSyncValueEdit(sync_move_);
+  preview_.SetFileShift(ShiftLyricsSync);
   tick_timer_.setInterval(100);
   tick_timer_.setTimerType(Qt::PreciseTimer);
   blink_timer_.setInterval(500);
@@ -70,8 +78,8 @@ MediaPanelWidget::~MediaPanelWidget() {
 }
 
 void MediaPanelWidget::BuildWidgets() {
-  placeholder_ = new DisplayPlaceholder(this);
-  display_ = placeholder_;
+  display_ = preview_display_;
+  sync_move_ = new SyncMoveControls(this);
 
   information_ = new ElidedLabel(this);
   information_->setObjectName(QStringLiteral("information"));
@@ -130,7 +138,7 @@ void MediaPanelWidget::BuildWidgets() {
   volume_->setValue(kVolumeSliderStart);
   volume_->setSingleStep(250);
   volume_->setPageStep(1000);
-  volume_->setFixedWidth(80);
+  volume_->setFixedWidth(56);
   volume_->setToolTip(Tr("Volume"));
   volume_->setStyleSheet(QString::fromLatin1(kSliderStyle));
   connect(volume_, &QSlider::valueChanged, this, [this](int value) { panel_.OnVolumeSlider(value); });
@@ -141,8 +149,9 @@ void MediaPanelWidget::BuildWidgets() {
   sound_note_->setStyleSheet(QStringLiteral("QLabel { color: #5b6677; }"));
   sound_note_->hide();
 
-  // Two rows beside the display: what plays and its time; the buttons, the
-  // position and the volume. They fit the main window's low panel band.
+  // Three rows beside the display: what plays and its time; the buttons
+  // and the position; the sync move and the volume. They fit the list's
+  // column of the smallest main window.
   auto* top = new QHBoxLayout;
   top->setSpacing(10);
   top->addWidget(information_, 1);
@@ -157,19 +166,25 @@ void MediaPanelWidget::BuildWidgets() {
   controls->addWidget(stop_);
   controls->addSpacing(10);
   controls->addWidget(position_, 1);
-  controls->addSpacing(10);
-  controls->addWidget(speaker);
-  controls->addWidget(volume_);
+  auto* sync_row = new QHBoxLayout;
+  sync_row->setContentsMargins(0, 0, 0, 0);
+  sync_row->setSpacing(2);
+  sync_row->addWidget(sync_move_);
+  sync_row->addStretch(1);
+  sync_row->addSpacing(6);
+  sync_row->addWidget(speaker);
+  sync_row->addWidget(volume_);
   auto* right = new QVBoxLayout;
   right->setSpacing(6);
   right->addStretch(1);
   right->addLayout(top);
   right->addLayout(controls);
+  right->addLayout(sync_row);
   right->addStretch(1);
 
   display_row_ = new QHBoxLayout;
   display_row_->setContentsMargins(0, 0, 0, 0);
-  display_row_->addWidget(display_);
+  display_row_->addWidget(display_, 0, Qt::AlignVCenter);
   auto* root = new QHBoxLayout(this);
   root->setContentsMargins(8, 7, 12, 7);
   root->setSpacing(12);
@@ -223,6 +238,12 @@ void MediaPanelWidget::OnButton(int id) {
     case kDialogStop:
       panel_.Stop();
       break;
+    case SyncMoveControls::kEarlierButton:
+    case SyncMoveControls::kDialogEarlier:
+    case SyncMoveControls::kLaterButton:
+    case SyncMoveControls::kDialogLater:
+      preview_.MoveSync(id == SyncMoveControls::kLaterButton || id == SyncMoveControls::kDialogLater);
+      break;
     default:
       emit otherButtonClicked(id);
       return;
@@ -252,9 +273,16 @@ void MediaPanelWidget::SetPreviewDisplay(QWidget* display) {
   display_row_->replaceWidget(display_, display);
   display->setParent(this);
   display->show();
-  if (display_ == placeholder_) placeholder_->hide();
+  if (display_ == preview_display_) preview_display_->hide();
   else delete display_;
   display_ = display;
+}
+
+void MediaPanelWidget::SetPreviewEditor(PreviewEditor* editor) { preview_.SetEditor(editor); }
+
+void MediaPanelWidget::FollowCurrentModel() {
+  preview_.FollowCurrentModel();
+  Repaint();
 }
 
 void MediaPanelWidget::AddButtonRowWidget(QWidget* widget) {
@@ -359,7 +387,8 @@ void MediaPanelWidget::ShowInformationText() {
 void MediaPanelWidget::Repaint() {
   PanelState state = panel_.State();
   position_->setEnabled(IsActiveState(state));
-  placeholder_->SetState(state, title_, artist_);
+  preview_display_->SetPlayState(state);
+  preview_display_->SetModelName(QString::fromStdString(CurrentModelParams().name));
   sound_note_->setVisible(!control_.IsSoundCardEnabled());
   update();
   emit stateChanged();

@@ -10,6 +10,7 @@
 #include "player/media_panel.h"
 #include "player/media_panel_view.h"
 #include "player/panel_preview.h"
+#include "player/preview.h"
 
 class QLabel;
 class QSlider;
@@ -18,8 +19,10 @@ class QHBoxLayout;
 namespace zef {
 
 class BitmapButton;
-class DisplayPlaceholder;
 class ElidedLabel;
+class PreviewDisplayWidget;
+class PreviewEditor;
+class SyncMoveControls;
 class ToggleButton;
 class MediaPlayerControl;
 class MessageSink;
@@ -27,8 +30,10 @@ class SeekSlider;
 
 // The media panel below the music list: play, pause and stop buttons
 // (ids 4002, 4003, 4004), the position slider (1005), the volume slider
-// (1003), the time text, what plays, and the place of the player's display
-// picture. The rules live in MediaPanel; this widget shows and forwards.
+// (1003), the time text, what plays, the player's display picture with the
+// preview's lyric rows, and the sync move controls (4000, 4001 and the
+// value edit 1013). The rules live in MediaPanel and Preview; this widget
+// shows and forwards.
 //
 // Private messages: a skinned button's click (0x4CC with its id) and the
 // shutdown request (0x4CE: playback stops, then 0x4CF answers the main
@@ -66,10 +71,20 @@ class MediaPanelWidget : public ShellPanel, private MediaPanelView {
   void RequestShow();
   void RequestHide();
 
-  // The player display preview: what the panel drives, and the picture
-  // that takes the place of the placeholder (the widget takes `display`).
+  // The player display preview the panel drives (its own Preview unless
+  // another is set), and a picture that takes the place of its display
+  // picture (the widget takes `display`).
   void SetPreview(PanelPreview& preview);
   void SetPreviewDisplay(QWidget* display);
+  // The sync editor's rows for editor mode (nullptr: none); kept alive by
+  // the caller.
+  void SetPreviewEditor(PreviewEditor* editor);
+  // The preview's rules and its picture, for the sync editor and tests.
+  Preview& PanelPreviewRules() { return preview_; }
+  PreviewDisplayWidget* PreviewPicture() const { return preview_display_; }
+  SyncMoveControls* SyncMove() const { return sync_move_; }
+  // Another player model was chosen: an idle display takes its shape.
+  void FollowCurrentModel();
   // More controls in the button row, after stop (the sync move buttons and
   // their value, for one); the widget takes `widget`. Their clicks, posted
   // to the panel as 0x4CC, come back as otherButtonClicked.
@@ -119,13 +134,14 @@ class MediaPanelWidget : public ShellPanel, private MediaPanelView {
 
   MediaPlayerControl& control_;
   MediaPanelHost default_host_;
-  LyricsCheckPreview default_preview_;
+  PreviewDisplayWidget* preview_display_;
+  Preview preview_;
   MediaPanel panel_;
 
   QTimer tick_timer_;
   QTimer blink_timer_;
   QWidget* display_ = nullptr;
-  DisplayPlaceholder* placeholder_ = nullptr;
+  SyncMoveControls* sync_move_ = nullptr;
   QHBoxLayout* display_row_ = nullptr;
   QHBoxLayout* button_row_ = nullptr;
   ToggleButton* play_ = nullptr;

@@ -156,7 +156,9 @@ void MainWindow::CreateModelChooser() {
   models_->setCurrentIndex(catalogue_.CurrentIndex());
   connect(models_, &QComboBox::activated, this, [this](int index) {
     // The chooser's command, 24578: only a change selects.
-    if (index != catalogue_.CurrentIndex()) catalogue_.Select(index);
+    if (index == catalogue_.CurrentIndex()) return;
+    catalogue_.Select(index);
+    emit ModelChanged();
   });
 }
 
@@ -198,6 +200,27 @@ void MainWindow::PlugPanel(PanelSlot slot, ShellPanel* panel) {
 
 void MainWindow::SetCommand(int command, std::function<void()> run) { commands_[command] = std::move(run); }
 
+void MainWindow::ShowEditor(bool shown) {
+  editor_shown_ = shown;
+  static_cast<ToggleButton*>(buttons_[3003])->SetState(shown);
+  if (editor_panel_) editor_panel_->setVisible(shown);
+  if (editor_bar_) {
+    editor_bar_->setVisible(shown);
+    editor_bar_->raise();
+  }
+  if (shown) {
+    // Times are set while the song plays: the media panel shows with the
+    // editor, whatever the Preview button says.
+    media_shown_ = media_panel_ != nullptr;
+    if (media_panel_) media_panel_->setVisible(true);
+  } else {
+    ShowMediaPanel(static_cast<ToggleButton*>(buttons_[3004])->IsOn());
+  }
+  LayOut();
+  update();
+  if (shown && editor_panel_) editor_panel_->setFocus();
+}
+
 void MainWindow::ProvideFeature(Feature feature) {
   availability_.Provide(feature);
   UpdateCommands();
@@ -221,7 +244,9 @@ void MainWindow::SetTreeWidth(int width) {
 }
 
 void MainWindow::LayOut() {
-  layout_ = LayOutMainWindow(width(), height(), tree_width_, media_shown_ && media_panel_);
+  // The media panel is as high as it asks to be (its display may grow).
+  const int media_height = media_panel_ ? media_panel_->sizeHint().height() : skin::kMediaPanelHeight;
+  layout_ = LayOutMainWindow(width(), height(), tree_width_, media_shown_ && media_panel_, media_height);
   const MainWindowLayout& l = layout_;
 
   // Caption buttons: maximise in the normal state, restore in full screen.

@@ -68,6 +68,12 @@ class MainWindow : public QWidget {
   void SetCommand(int command, std::function<void()> run);
   void ProvideFeature(Feature feature);
   void SetEditorKeyHandler(EditorKeyHandler* handler) { editor_keys_ = handler; }
+  // Editor mode on or off: the sync editor panel and its bar take the
+  // list's and the address box's places (the media panel shows with them),
+  // the Sync Editor button shows the state, and the player model cannot be
+  // changed meanwhile. Leaving shows the media panel as the Preview button
+  // says.
+  void ShowEditor(bool shown);
 
   // Shows the window and starts the start-up worker.
   void Start();
@@ -100,6 +106,8 @@ class MainWindow : public QWidget {
   void BrowserReady();
   // Every panel answered the close request.
   void Closed();
+  // The model chooser selected another player model.
+  void ModelChanged();
 
  protected:
   bool event(QEvent* event) override;

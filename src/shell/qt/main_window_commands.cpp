@@ -32,10 +32,25 @@ namespace {
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 Rect ToRect(const QRect& r) { return Rect::FromSize(r.x(), r.y(), r.width(), r.height()); }
 
+// What would open or change the model chooser.
+bool LocksModelChooser(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+      return true;
+    case QEvent::KeyPress: {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+    default:
+      return false;
+  }
+}
+
 // The sync key table's entry for a key press, with Qt's key codes.
 std::optional<SyncKey> SyncKeyOf(const QKeyEvent* key) {
   int vk = 0;
-  const bool keypad = key->modifiers() & Qt::KeypadModifier;
   switch (key->key()) {
     case Qt::Key_X:
       vk = 0x58;
@@ -49,11 +64,15 @@ std::optional<SyncKey> SyncKeyOf(const QKeyEvent* key) {
     case Qt::Key_Space:
       vk = 0x20;
       break;
+    // The numeric pad's plus and minus, and the main keyboard's minus and
+    // equals (plus with Shift): the handler tells them apart by the keypad
+    // modifier.
     case Qt::Key_Plus:
-      vk = keypad ? 0x6B : 0;
+    case Qt::Key_Equal:
+      vk = 0x6B;
       break;
     case Qt::Key_Minus:
-      vk = keypad ? 0x6D : 0;
+      vk = 0x6D;
       break;
     case Qt::Key_Left:
       vk = 0x25;
@@ -109,6 +128,8 @@ void MainWindow::OnBrowserReady() {
 }
 
 bool MainWindow::event(QEvent* event) {
+  // A panel's size hint changed (the media panel's display, for one).
+  if (event->type() == QEvent::LayoutRequest) LayOut();
   if (event->type() < QEvent::User) return QWidget::event(event);
   auto* message = static_cast<PrivateEvent*>(event);
   switch (message->message()) {
@@ -340,6 +361,10 @@ bool MainWindow::FilterKey(QObject* watched, QKeyEvent* key) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && FilterKey(watched, static_cast<QKeyEvent*>(event))) return true;
+  if (watched == models_ && editor_shown_ && LocksModelChooser(event)) {
+    messages_.Show("Cannot change model. Escape the Editor Mode", MessageKind::Information);
+    return true;
+  }
   if (event->type() == QEvent::ContextMenu && watched == list_) {
     ShowListMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
     return true;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "browser/qt/browser.h"
+#include "browser/qt/music_list.h"
 #include "lyrics/model_catalogue.h"
 #include "platform/program_folder.h"
 #include "platform/qt/message_box_sink.h"
@@ -20,11 +21,18 @@
 #include "platform/qt/single_instance.h"
 #include "platform/qt/skin.h"
 #include "player/chime.h"
+#include "player/mpv/mpv_audio_player.h"
+#include "player/mpv/mpv_chime.h"
+#include "player/mpv/mpv_player_control.h"
+#include "player/qt/media_panel_widget.h"
 #include "service/http_session.h"
 #include "shell/qt/browser_wiring.h"
 #include "shell/qt/desktop_style.h"
+#include "shell/qt/editor_wiring.h"
+#include "shell/qt/journey_probe.h"
 #include "shell/qt/lyrics_wiring.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/playback_wiring.h"
 #include "shell/qt/splash_screen.h"
 #include "shell/startup_sequence.h"
 
@@ -130,9 +138,25 @@ int RunManager(QApplication& app, int argc, char** argv) {
   }
   int code = 0;
   {
+    // The player, the chime and the panel's host outlive the window and the
+    // panel in it.
+    MpvChime chime(ProgramFolder() + "ding.wav", AudioOutputSetting());
+    SetChime(&chime);
+    MpvPlayerControl control;
+    ManagerPanelHost panel_host;
     MainWindow window(settings, Catalogue(), messages, outcome.values);
+    panel_host.Attach(&window);
     Browser* browser = PlugBrowser(window);
     PlugLyricsCommands(window, *browser->List(), messages, [] { PlayChime(); });
+    panel_host.selected_file = [browser] { return browser->List()->SelectedPath(); };
+    MediaPanelWidget* media = PlugPlayback(window, control, messages, panel_host);
+    EditorWiring* editor = PlugEditor(window, *media, control, messages, settings, panel_host);
+    editor->selected_files = [browser] { return browser->List()->SelectedPaths(); };
+    QObject::connect(editor, &EditorWiring::editorShown, browser, &Browser::SetEditorShown);
+    QObject::connect(&window, &MainWindow::BrowserReady, &window, [&window] {
+      StartJourneyProbe(&window);
+      if (JourneyProbe* probe = ActiveJourneyProbe()) probe->ReportButtons();
+    });
     messages.SetParent(&window);
     QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, &MainWindow::Raise);
     std::unique_ptr<StartupProbe> probe;
@@ -144,6 +168,7 @@ int RunManager(QApplication& app, int argc, char** argv) {
     if (splash) splash->raise();
     code = app.exec();
     messages.SetParent(nullptr);
+    SetChime(nullptr);
   }
   // The window has written its settings as it went.
   settings.Sync();

@@ -7,23 +7,33 @@
 // stopped.png, playing.png, paused.png, paused-blink.png, error-panel.png,
 // error-message.png (the message box the panel asked for, drawn over the
 // panel as the user sees it), no-sound-device.png and main-window.png (the
-// panel in the main window).
+// panel in the main window); the player display preview of a marked song
+// for each player model, playing and paused (preview-MODEL-playing.png,
+// preview-MODEL-paused.png), no-zef-file.png (a song without lyrics), the
+// sync move (sync-move.png, sync-move-done.png with its message) and the
+// panel of the tallest display in the main window
+// (main-window-MODEL.png).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "lyrics/model_catalogue.h"
-#include "platform/message_sink.h"
-#include "player/mpv/mpv_player_control.h"
+#include "marking/text_marking.h"
 #include "platform/memory_settings_store.h"
+#include "platform/message_sink.h"
 #include "platform/qt/private_event.h"
+#include "player/mpv/mpv_player_control.h"
 #include "player/qt/media_panel_widget.h"
+#include "player/qt/sync_move_controls.h"
 #include "shell/qt/desktop_style.h"
 #include "shell/qt/main_window.h"
 
@@ -71,14 +81,29 @@ class PictureSink : public zef::MessageSink {
     p.end();
     ++count;
     if (kind != zef::MessageKind::Question) {
-      QString path = out_dir + "/error-message.png";
+      QString path = out_dir + "/" + message_picture;
       shot.save(path);
       std::printf("%s\n", qPrintable(path));
     }
     return kind == zef::MessageKind::Question ? zef::MessageAnswer::No : zef::MessageAnswer::Ok;
   }
   int count = 0;
+  QString message_picture = QStringLiteral("error-message.png");
 };
+
+struct SelectionHost : zef::MediaPanelHost {
+  std::string selected;
+  std::string SelectedMusicFile() override { return selected; }
+};
+
+// Lyrics for the ten seconds of long.ogg: a short line, a line of
+// full-width characters, a line longer than any display's row.
+constexpr char kLyrics[] =
+    "[00:00:50]Ten seconds of a tone\r\n"
+    "[00:02:00]\xB0\xA1\xB3\xAA\xB4\xD9\xB6\xF3 \xB8\xB6\xB9\xD9\xBB\xE7\r\n"
+    "[00:04:00]A long line of lyrics that the player cuts into the rows of its small display, "
+    "piece by piece\r\n"
+    "[00:08:30]The end\r\n";
 
 }  // namespace
 
@@ -141,6 +166,56 @@ int main(int argc, char** argv) {
   delete panel;  // before the control it plays with
   qunsetenv("ALSA_CONFIG_PATH");
 
+  // The player display preview of a marked song, on each model's display.
+  QTemporaryDir songs;
+  SelectionHost host;
+  for (int m = 0; m < zef::ModelCount(); ++m) {
+    zef::SelectModel(m);
+    const QString name = QString::fromStdString(zef::ModelAt(m)->name);
+    const std::string song = songs.filePath(name + ".ogg").toStdString();
+    std::filesystem::copy_file(data + "/ogg/long.ogg", song);
+    zef::RecordingMessageSink marking;
+    if (!zef::MarkFromText(song, kLyrics, "", marking)) {
+      std::fprintf(stderr, "%s: not marked\n", song.c_str());
+    }
+    panel = new zef::MediaPanelWidget(control, sink, &host, &main);
+    layout->addWidget(panel);
+    QApplication::processEvents();
+    main.resize(800, panel->sizeHint().height());
+    panel->PlayFile(song);
+    WaitFor([&] { return control.CurrentPosition() > 4.35; });
+    panel->Panel().OnTickTimer();
+    Save(&main, "preview-" + name + "-playing.png");
+    panel->Pause();
+    WaitFor([&] { return !panel->Panel().Blink(); });
+    Save(&main, "preview-" + name + "-paused.png");
+    if (m == 0) {
+      panel->Stop();
+      // The sync move: a value typed, then Later on the selected song.
+      host.selected = song;
+      panel->SyncMove()->ValueEdit()->setText(QStringLiteral("1.5"));
+      Save(&main, "sync-move.png");
+      sink.message_picture = QStringLiteral("sync-move-done.png");
+      zef::PostMessage(panel, zef::WindowMessage::kButtonClicked, zef::SyncMoveControls::kLaterButton);
+      WaitFor([&] { return false; }, 300);
+      sink.message_picture = QStringLiteral("error-message.png");
+      host.selected.clear();
+    }
+    delete panel;
+  }
+  zef::SelectModel(0);
+
+  // A song without lyrics plays on: the display says so.
+  panel = new zef::MediaPanelWidget(control, sink, nullptr, &main);
+  layout->addWidget(panel);
+  QApplication::processEvents();
+  main.resize(800, panel->sizeHint().height());
+  panel->PlayFile(data + "/ogg/long.ogg");
+  WaitFor([&] { return control.CurrentPosition() > 1.3; });
+  panel->Panel().OnTickTimer();
+  Save(&main, "no-zef-file.png");
+  delete panel;
+
   // In the main window, as the Preview button shows it.
   zef::MemorySettingsStore settings;
   zef::MainWindow shell(settings, zef::Catalogue(), sink, zef::ShellValues{});
@@ -155,6 +230,18 @@ int main(int argc, char** argv) {
   WaitFor([&] { return control.CurrentPosition() > 3.2; });
   plugged->Panel().OnTickTimer();
   Save(&shell, "main-window.png");
+  plugged->Stop();
+
+  // The tallest display: the window gives the panel the room it asks for.
+  zef::SelectModel(2);
+  const std::string tall = songs.filePath("tall.ogg").toStdString();
+  std::filesystem::copy_file(data + "/ogg/long.ogg", tall);
+  zef::RecordingMessageSink marking;
+  zef::MarkFromText(tall, kLyrics, "", marking);
+  plugged->PlayFile(tall);
+  WaitFor([&] { return control.CurrentPosition() > 4.35; });
+  plugged->Panel().OnTickTimer();
+  Save(&shell, "main-window-" + QString::fromStdString(zef::ModelAt(2)->name) + ".png");
   delete plugged;
   return 0;
 }

@@ -148,14 +148,14 @@ class MediaPanelWidgetTest : public QObject {
   }
 
   void moreButtonsReportTheirClicks() {
-    auto* later = new BitmapButton(4001, nullptr);
-    later->setFixedSize(34, 34);
-    panel_->AddButtonRowWidget(later);
-    QCOMPARE(later->parentWidget(), panel_);
+    auto* more = new BitmapButton(4005, nullptr);
+    more->setFixedSize(34, 34);
+    panel_->AddButtonRowWidget(more);
+    QCOMPARE(more->parentWidget(), panel_);
     QSignalSpy clicked(panel_, &MediaPanelWidget::otherButtonClicked);
-    QTest::mouseClick(later, Qt::LeftButton, {}, later->rect().center());
+    QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
     QTRY_COMPARE(clicked.count(), 1);
-    QCOMPARE(clicked.at(0).at(0).toInt(), 4001);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 4005);
     QCOMPARE(chime_.played, 0);
   }
 

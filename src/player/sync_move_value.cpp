@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/sync_move_value.h"
+#include "player/sync_move_value.h"
 
 namespace zef {
 
@@ -24,6 +24,12 @@ std::optional<int> ParseSyncMoveValue(std::string_view text) {
   tenths = tenths * 10 + (decimals.empty() ? 0 : decimals[0] - '0');
   if (tenths < 1 || tenths > 999) return std::nullopt;
   return tenths;
+}
+
+std::string FormatSyncMoveValue(int tenths) {
+  const char* sign = tenths < 0 ? "-" : "";
+  if (tenths < 0) tenths = -tenths;
+  return sign + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 }  // namespace zef

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/sync_move_value.h"
+#include "player/sync_move_value.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zef {
@@ -12,6 +13,9 @@ namespace zef {
 // else is no value: a sign, an exponent, hexadecimal, blanks, a value
 // below 0.1 ("0.05") or above 99.9. The value in tenths of a second.
 std::optional<int> ParseSyncMoveValue(std::string_view text);
+
+// "%.1f" of a value in tenths ("0.0" for 0, "99.9" for 999).
+std::string FormatSyncMoveValue(int tenths);
 
 inline constexpr const char* kWrongSyncValueMessage = "Wrong Sync value.\r\nTry again 0.1 ~ 99.9";
 
