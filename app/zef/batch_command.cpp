@@ -114,7 +114,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, bool
     fs::create_directories(copy_to, ec);
   }
 
-  std::shared_ptr<void> link;
+  std::unique_ptr<LyricsServiceLink> link;
   std::unique_ptr<LyricsClient> client;
   std::unique_ptr<MarkingEngine> engine;
   if (mode == BatchRunner::Mode::kMark) {

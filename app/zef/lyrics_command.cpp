@@ -7,7 +7,6 @@
 
 #include "cli_context.h"
 #include "editor/lyrics_file_reader.h"
-#include "editor/row_export.h"
 #include "lyrics/model_catalogue.h"
 #include "marking/result_text.h"
 #include "marking/text_marking.h"
@@ -25,12 +24,9 @@ namespace {
 int RunMarkText(const std::string& path, const std::string& lyrics_path, MessageSink& sink) {
   std::string text;
   if (HasExtension(lyrics_path, "lrc") || HasExtension(lyrics_path, "snc")) {
-    // An imported file becomes synced rows, exported as the editor does.
-    std::vector<std::string> times, lines;
-    if (!ImportLyricsFile(lyrics_path, times, lines, sink)) return kExitFailure;
-    std::vector<EditorRow> rows;
-    for (size_t i = 0; i < times.size() && i < lines.size(); ++i) rows.push_back({times[i], lines[i], true});
-    text = ExportText(rows, CurrentModelParams());
+    std::optional<std::string> imported = ImportedLyricsText(lyrics_path, CurrentModelParams(), sink);
+    if (!imported) return kExitFailure;
+    text = std::move(*imported);
   } else if (!ReadInput(lyrics_path, text)) {
     std::fprintf(stderr, "%s: cannot be read\n", lyrics_path.c_str());
     return kExitFailure;
