@@ -29,8 +29,9 @@ namespace zef {
 // Bounds, all checked, none ever written past:
 // - kMaxTextBytes: a longer text is cut there (as is a text at its first
 //   zero byte);
-// - kMaxLines: lines past it are dropped (the last kept line still ends at
-//   the next tag);
+// - kMaxLines: lines past it are dropped; the last line kept ends where
+//   the next line's "\n[" starts, as every line does, not at the end of
+//   the text;
 // - kMaxLineChars: a longer line is cut to its first kMaxLineChars
 //   characters (a double-byte character counts once);
 // - kMaxPieces: pieces past it are dropped;
@@ -59,7 +60,7 @@ struct ParsedLyrics {
   // True when one of the bounds above cut the input.
   bool cut = false;
   // Where the first cut was made, in words ("only the first 2048 lines
-  // were kept; the last one kept starts at [12:34:56]"); empty without a cut.
+  // were kept, up to line 2048 ([12:34:56])"); empty without a cut.
   std::string cut_note;
 };
 

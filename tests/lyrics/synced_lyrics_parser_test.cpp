@@ -243,6 +243,35 @@ TEST(Parser, FixedRowsWithoutATable) {
   EXPECT_EQ(p.records[1][9], 'z');
 }
 
+TEST(Parser, FixedRowsWithoutATableCountTheRecordsSlotsInCharacters) {
+  // 160 / 8 = 20 bytes a row, and at most the 16 characters of a record.
+  CurrentModel m = Model(true, nullptr, 160);
+  m.one_byte_dot = 8;
+  auto hangul = [](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += kGa;
+    return s;
+  };
+  struct Case {
+    std::string line;
+    std::vector<size_t> row_chars;
+  } cases[] = {
+      {hangul(9), {9}},        // 18 bytes: one record
+      {hangul(14), {10, 4}},   // 28 bytes: rows of 20 bytes
+      {Letters(20), {16, 4}},  // 20 bytes fit the display, not the slots
+  };
+  for (const Case& c : cases) {
+    ParsedLyrics p = Parse(m, "[00:01:00]" + c.line);
+    ASSERT_EQ(p.records.size(), c.row_chars.size()) << c.line.size();
+    for (size_t k = 0; k < c.row_chars.size(); ++k) {
+      const LineRecord& r = p.records[k];
+      size_t chars = 0;
+      while (chars < 16 && !(r[6 + 3 * chars] == ' ' && r[7 + 3 * chars] == 0)) ++chars;
+      EXPECT_EQ(chars, c.row_chars[k]) << c.line.size() << " row " << k;
+    }
+  }
+}
+
 TEST(Parser, EmptyLinesInTheVariableRowFormatAddFillerBytes) {
   for (auto table : {std::shared_ptr<const WidthTable>(), UniformTable(8)}) {
     ParsedLyrics p = Parse(Model(false, table), "[00:01:00]one\r\n[00:02:00]\r\n[00:03:00]two");
