@@ -41,10 +41,12 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& paths, boo
     std::vector<std::string> found;
     auto take = [&](const fs::directory_entry& e) {
       std::error_code ignored;
-      if (e.is_regular_file(ignored) && CheckMarkable(e.path().string()) >= 0) found.push_back(e.path().string());
+      if (e.is_regular_file(ignored) && CheckMarkable(e.path().string()) != kNotMusicName)
+        found.push_back(e.path().string());
     };
     if (recursive) {
-      for (const auto& e : fs::recursive_directory_iterator(p, fs::directory_options::skip_permission_denied, ec)) {
+      for (const auto& e :
+           fs::recursive_directory_iterator(p, fs::directory_options::skip_permission_denied, ec)) {
         take(e);
       }
     } else {
@@ -168,8 +170,10 @@ std::vector<Command> AddBatchCommands(CLI::App& app, Context& context) {
   auto mark_args = std::make_shared<Args>();
   CLI::App* mark = app.add_subcommand("mark", "mark files and folders with lyrics from the lyrics service");
   mark->add_flag("-r,--recursive", mark_args->recursive, "include subfolders");
-  mark->add_option("--copy-to", mark_args->copy_to, "write marked copies into this folder, leave the files alone");
-  mark->add_option("--pace", mark_args->pace_ms, "milliseconds to wait between files (default: 200 then 1300)");
+  mark->add_option("--copy-to", mark_args->copy_to,
+                   "write marked copies into this folder, leave the files alone");
+  mark->add_option("--pace", mark_args->pace_ms,
+                   "milliseconds to wait between files (default: 200 then 1300)");
   mark->add_option("--id3v1", mark_args->id3v1,
                    "1: write the found artist and title into the tags, 2: never (default), "
                    "3: only into files without them")
@@ -179,15 +183,16 @@ std::vector<Command> AddBatchCommands(CLI::App& app, Context& context) {
   auto delete_args = std::make_shared<Args>();
   CLI::App* del = app.add_subcommand("delete", "delete the lyrics of files and folders");
   del->add_flag("-r,--recursive", delete_args->recursive, "include subfolders");
-  del->add_option("--pace", delete_args->pace_ms, "milliseconds to wait between files (default: 150 then 300)");
+  del->add_option("--pace", delete_args->pace_ms,
+                  "milliseconds to wait between files (default: 150 then 300)");
   del->add_option("PATH", delete_args->paths, "music files and folders")->required();
 
   Context* ctx = &context;
   return {{mark,
            [mark_args, ctx] {
              SetMarkingOptions(mark_args->id3v1);
-             return RunBatch(BatchRunner::Mode::kMark, mark_args->paths, mark_args->recursive, mark_args->copy_to,
-                             mark_args->pace_ms, *ctx);
+             return RunBatch(BatchRunner::Mode::kMark, mark_args->paths, mark_args->recursive,
+                             mark_args->copy_to, mark_args->pace_ms, *ctx);
            }},
           {del, [delete_args, ctx] {
              return RunBatch(BatchRunner::Mode::kDelete, delete_args->paths, delete_args->recursive, "",

@@ -169,12 +169,12 @@ bool SyncEditor::Mark() {
   if (refused > 0) {
     sink_.Show(std::to_string(refused) + editor_message::kBreaksLeftOut, MessageKind::Information);
   }
-  int code = 0;
+  int code = kMarked;
   {
     Busy busy(view_);
     code = MarkTextFile(path_, text, "", sink_);
   }
-  if (code != 0) {
+  if (code != kMarked) {
     // The snapshot stays: the rows are still not in the file.
     sink_.Show(
         std::string(editor_message::kFail) + "\r\n\r\n" + ShownName(path_) + ": " + MarkingResultText(code),

@@ -54,7 +54,8 @@ bool ShiftLyricsSync(const std::string& path, int32_t delta_cs, MessageSink& sin
     row.time = FormatEditorTime(t);
     rows.push_back(std::move(row));
   }
-  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), SongFacts::Of(info), "", sink) != 0) {
+  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), SongFacts::Of(info), "", sink) !=
+      kMarked) {
     sink.Show(kFailed, MessageKind::Error);
     return false;
   }

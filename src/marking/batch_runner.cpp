@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "marking/marking_results.h"
+
 namespace zef {
 
 BatchRunner::Pacing BatchRunner::Pacing::For(Mode mode) {
@@ -12,7 +14,11 @@ BatchRunner::Pacing BatchRunner::Pacing::For(Mode mode) {
 }
 
 BatchRunner::BatchRunner(Mode mode, std::vector<std::string> paths, Callbacks callbacks, Pacing pacing)
-    : mode_(mode), initial_mode_(mode), paths_(std::move(paths)), callbacks_(std::move(callbacks)), pacing_(pacing) {}
+    : mode_(mode),
+      initial_mode_(mode),
+      paths_(std::move(paths)),
+      callbacks_(std::move(callbacks)),
+      pacing_(pacing) {}
 
 void BatchRunner::RequestCancel() {
   cancel_ = true;
@@ -52,12 +58,12 @@ void BatchRunner::Run() {
     FileResult result{i, path, 0, {}};
     if (marking) {
       result.code = callbacks_.mark ? callbacks_.mark(path) : -1;
-      if (result.code != 0 && callbacks_.failure_detail)
+      if (result.code != kMarked && callbacks_.failure_detail)
         result.detail = callbacks_.failure_detail(result.code);
     } else {
       result.code = callbacks_.remove && callbacks_.remove(path) ? 0 : 1;
     }
-    if (result.code == 0) {
+    if (result.code == kMarked) {
       ++done_;
     } else {
       ++failed_;

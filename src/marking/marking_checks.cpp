@@ -27,9 +27,9 @@ int ReadFileForMarking(const std::string& path, FileInfo& info, MessageSink& sin
 }
 
 int CheckFileForTextMarking(const std::string& path, MessageSink& sink, SongFacts& song) {
-  const int markable = CheckMarkable(path);
-  if (markable < 0) return kUnplayableFile;
-  if (markable == 0) return kFileMissing;
+  const Markable markable = CheckMarkable(path);
+  if (markable == kNotMusicName) return kUnplayableFile;
+  if (markable == kCannotOpenToRead) return kFileMissing;
   FileInfo info;
   if (int code = ReadFileForMarking(path, info, sink); code != kMarked) return code;
   if (info.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr()) return kVbrNotSupported;

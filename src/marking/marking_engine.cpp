@@ -75,9 +75,9 @@ int SetMarkingOptions(int id3_policy) {
 int MarkingEngine::MarkFromService(const std::string& path, std::string& lyrics_out, bool use_candidates,
                                    const std::string& target_folder) {
   lyrics_out.clear();
-  int markable = CheckMarkable(path);
-  if (markable < 0) return kUnplayableFile;
-  if (markable == 0) return kFileMissing;
+  const Markable markable = CheckMarkable(path);
+  if (markable == kNotMusicName) return kUnplayableFile;
+  if (markable == kCannotOpenToRead) return kFileMissing;
   FileInfo record;
   if (int code = ReadFileForMarking(path, record, sink_); code != kMarked) return code;
   if (record.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr()) return kVbrNotSupported;
@@ -88,8 +88,9 @@ int MarkingEngine::MarkFromService(const std::string& path, std::string& lyrics_
   return client_.QueryLyricsForFile(path, tags, call, answer);
 }
 
-int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& title, std::string& lyrics_out,
-                                  const std::string& path, const std::string& target_folder) {
+int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& title,
+                                  std::string& lyrics_out, const std::string& path,
+                                  const std::string& target_folder) {
   if (artist.empty() || title.empty() || path.empty()) return kParameterError;
   FileInfo info;
   if (int code = ReadFileForMarking(path, info, sink_); code != kMarked) return code;
@@ -108,9 +109,9 @@ int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& 
                        lyrics_out, target_folder);
   if (code != kMarked) return code;
   const std::string marked = MarkingTarget(path, target_folder);
-  int markable = CheckMarkable(marked);
-  if (markable < 0) return kUnplayableFile;
-  if (markable == 0) return kFileMissing;
+  const Markable markable = CheckMarkable(marked);
+  if (markable == kNotMusicName) return kUnplayableFile;
+  if (markable == kCannotOpenToRead) return kFileMissing;
   if (MarkingPolicy() != Id3v1Policy::kKeep) FillTags(marked, artist, title, info);
   return kMarked;
 }
@@ -118,7 +119,7 @@ int MarkingEngine::MarkWithChosen(const std::string& artist, const std::string& 
 int MarkingEngine::FetchAndWrite(const std::string& path, std::string_view payload, const SongFacts& song,
                                  std::string& lyrics_out, const std::string& target_folder) {
   std::string text;
-  if (int code = UnwrapLyrics(payload, text, kLyricsAnswerCapacity); code != 0) return code;
+  if (int code = UnwrapLyrics(payload, text, kLyricsAnswerCapacity); code != kUnwrapOk) return code;
   return EmbedLyricsText(path, text, song, target_folder, sink_, &lyrics_out);
 }
 
@@ -133,7 +134,7 @@ int MarkingEngine::FetchForDisplay(const std::string& artist, const std::string&
   if (answer.empty() || answer[0] != '1') return kChosenNotFound;
   std::string text;
   if ((code = UnwrapLyrics(std::string_view(answer).substr(std::min<size_t>(3, answer.size())), text,
-                           kLyricsAnswerCapacity)) != 0) {
+                           kLyricsAnswerCapacity)) != kUnwrapOk) {
     return code;
   }
   // For display there is no song: the times of the last line's pieces do
@@ -157,8 +158,10 @@ void MarkingEngine::FillTags(const std::string& path, const std::string& artist,
   if (format == MusicFormat::kMp3) {
     if (policy == Id3v1Policy::kWriteIfMissing && (info.artist[0] != '\0' || info.title[0] != '\0')) return;
     // At most the 30 bytes of an ID3v1 field, never half a character.
-    CopyText(info.artist, sizeof info.artist, std::string_view(artist).substr(0, AnsiCodePage().CharBoundary(artist, 30)));
-    CopyText(info.title, sizeof info.title, std::string_view(title).substr(0, AnsiCodePage().CharBoundary(title, 30)));
+    CopyText(info.artist, sizeof info.artist,
+             std::string_view(artist).substr(0, AnsiCodePage().CharBoundary(artist, 30)));
+    CopyText(info.title, sizeof info.title,
+             std::string_view(title).substr(0, AnsiCodePage().CharBoundary(title, 30)));
     WriteId3v1(path, info);
     return;
   }

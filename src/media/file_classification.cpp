@@ -9,7 +9,7 @@
 
 namespace zef {
 
-int CheckMp3Protection(const std::string& path) {
+ClassResult CheckMp3Protection(const std::string& path) {
   if (!IsRegularFile(path)) return kClassCannotRead;
   std::ifstream in(path, std::ios::binary);
   if (!in) return kClassCannotRead;
@@ -21,14 +21,14 @@ int CheckMp3Protection(const std::string& path) {
   return kClassOk;
 }
 
-int CheckMarkable(const std::string& path) {
+Markable CheckMarkable(const std::string& path) {
   const MusicFormat format = MusicFormatOf(path);
-  if (format == MusicFormat::kNoExtension || format == MusicFormat::kOther) return -1;
+  if (format == MusicFormat::kNoExtension || format == MusicFormat::kOther) return kNotMusicName;
   // A folder, FIFO or device of that name is no file to mark (and opening
   // a FIFO would block).
-  if (!IsRegularFile(path)) return 0;
+  if (!IsRegularFile(path)) return kCannotOpenToRead;
   std::ifstream in(path, std::ios::binary);
-  return in ? 1 : 0;
+  return in ? kMarkable : kCannotOpenToRead;
 }
 
 }  // namespace zef

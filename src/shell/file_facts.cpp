@@ -26,7 +26,7 @@ class SilentSink : public MessageSink {
 
 FileFacts ReadFileFacts(const std::string& path) {
   FileFacts facts;
-  if (path.empty() || path.back() == '/' || CheckMarkable(path) != 1) {
+  if (path.empty() || path.back() == '/' || CheckMarkable(path) != kMarkable) {
     facts.music_file = false;
     return facts;
   }

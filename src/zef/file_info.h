@@ -9,15 +9,17 @@
 namespace zef {
 
 // The marking states of a music file as the readers report them.
-inline constexpr int kStateOggWithoutBlock = 0;
-inline constexpr int kStateCannotOpen = 2;
-inline constexpr int kStateNoTag = 3;  // MP3 without ID3v2 tag; WMA: before "WM/Lyrics" is read
-inline constexpr int kStateTypeWithoutBlock = 4;
-inline constexpr int kStateNoBlock = 5;
-inline constexpr int kStateUnknownModel = 6;
-inline constexpr int kStateOtherVersion = 7;
-inline constexpr int kStateWmaLyricsTooShort = 8;
-inline constexpr int kStateMarked = 100;
+enum MarkingState : int {
+  kStateOggWithoutBlock = 0,
+  kStateCannotOpen = 2,
+  kStateNoTag = 3,  // MP3 without ID3v2 tag; WMA: before "WM/Lyrics" is read
+  kStateTypeWithoutBlock = 4,
+  kStateNoBlock = 5,
+  kStateUnknownModel = 6,
+  kStateOtherVersion = 7,
+  kStateWmaLyricsTooShort = 8,
+  kStateMarked = 100,
+};
 
 // The file information record that the readers fill for one music file:
 // what its tags and audio give (MediaInfo), and how its lyrics block fits

@@ -13,21 +13,23 @@
 namespace zef {
 
 // Result codes of the MP3 and WMA lyrics writer.
-inline constexpr int kWriteOk = 0;
-// The file cannot be opened or read, the copy cannot be created (or exists
-// already), or the file is shorter than its own tag claims.
-inline constexpr int kWriteCannotOpen = 11;
-// Writing the tag or the rest of the file failed; the file is unchanged.
-inline constexpr int kWriteFailed = 16;
-// WMA: the attribute cannot be written.
-inline constexpr int kWriteWmaFailed = 17;
-// The file's ID3v2 tag cannot be read whole (an extended header or a frame
-// that runs past the tag, bytes that are no frame, a version no reader
-// knows), also after an upgrade to version 2.3 was tried; the file is
-// unchanged.
-inline constexpr int kWriteTagNotRewritable = 18;
-// The read-only file could not be made writable.
-inline constexpr int kWriteReadOnly = 19;
+enum WriteResult : int {
+  kWriteOk = 0,
+  // The file cannot be opened or read, the copy cannot be created (or exists
+  // already), or the file is shorter than its own tag claims.
+  kWriteCannotOpen = 11,
+  // Writing the tag or the rest of the file failed; the file is unchanged.
+  kWriteFailed = 16,
+  // WMA: the attribute cannot be written.
+  kWriteWmaFailed = 17,
+  // The file's ID3v2 tag cannot be read whole (an extended header or a frame
+  // that runs past the tag, bytes that are no frame, a version no reader
+  // knows), also after an upgrade to version 2.3 was tried; the file is
+  // unchanged.
+  kWriteTagNotRewritable = 18,
+  // The read-only file could not be made writable.
+  kWriteReadOnly = 19,
+};
 
 // Padding that a new or grown tag gets after its frames.
 inline constexpr size_t kNewTagPadding = 1024;

@@ -13,12 +13,14 @@
 namespace zef {
 
 // Result codes of the OGG lyrics writer.
-inline constexpr int kOggWritten = 0;
-inline constexpr int kOggTrailerCannotOpen = 11;  // trailer: the file cannot be opened for writing
-inline constexpr int kOggTrailerWriteFailed = 15;  // trailer: a write failed
-inline constexpr int kOggCannotRead = 21;          // the file or its Vorbis headers cannot be read
-inline constexpr int kOggTempCannotCreate = 23;    // the new file beside it cannot be created
-inline constexpr int kOggTempWriteFailed = 24;     // writing or flushing the new file failed
+enum OggWriteResult : int {
+  kOggWritten = 0,
+  kOggTrailerCannotOpen = 11,   // trailer: the file cannot be opened for writing
+  kOggTrailerWriteFailed = 15,  // trailer: a write failed
+  kOggCannotRead = 21,          // the file or its Vorbis headers cannot be read
+  kOggTempCannotCreate = 23,    // the new file beside it cannot be created
+  kOggTempWriteFailed = 24,     // writing or flushing the new file failed
+};
 
 // The pseudo-frame around a high-bit block, the OGG counterpart of the MP3
 // lyrics frame with no zero byte in it:
