@@ -15,7 +15,7 @@ namespace {
 void PutName(std::vector<uint8_t>& block, const std::string& name, uint8_t terminator) {
   std::string field = "[" + name + "]";
   field += static_cast<char>(terminator);
-  std::memcpy(block.data(), field.data(), std::min<size_t>(field.size(), 16));
+  std::memcpy(block.data(), field.data(), std::min<size_t>(field.size(), kBlockNameBytes));
 }
 
 void PutGroups(uint8_t* p, int value) {
@@ -89,7 +89,7 @@ std::vector<uint8_t> EncodePlainBlock(const std::vector<LineRecord>& records, in
                               static_cast<uint8_t>(params.display_width),
                               0,
                               static_cast<uint8_t>(params.display_lines)};
-  std::memcpy(block.data() + 16, fields, sizeof fields);
+  std::memcpy(block.data() + kBlockVersionHi, fields, sizeof fields);
   PutRecords(block, records, params.IsFixedRow(), false, key.Value());
   return block;
 }
@@ -100,18 +100,16 @@ std::vector<uint8_t> EncodeHighBitBlock(const std::vector<LineRecord>& records, 
   const int count = static_cast<int>(std::min<size_t>(records.size(), 16383));
   PutName(block, params.model_name, 0x80);
   uint8_t* h = block.data();
-  h[16] = static_cast<uint8_t>(params.version_hi + 0x80);
-  h[17] = static_cast<uint8_t>(params.version_lo + 0x80);
-  h[18] = key.a;
-  h[19] = key.b;
-  h[20] = key.c;
-  PutGroups(h + 21, count);
-  PutGroups(h + 23, params.bit_rate_kbps);
-  PutGroups(h + 25, params.display_width);
-  h[27] = 0x80;
-  h[28] = static_cast<uint8_t>(params.display_lines + 0x80);
-  h[29] = 0x80;
-  h[30] = 0x81;
+  h[kBlockVersionHi] = static_cast<uint8_t>(params.version_hi + 0x80);
+  h[kBlockVersionLo] = static_cast<uint8_t>(params.version_lo + 0x80);
+  h[kBlockKey] = key.a;
+  h[kBlockKey + 1] = key.b;
+  h[kBlockKey + 2] = key.c;
+  PutGroups(h + kBlockRecordCount, count);
+  PutGroups(h + kBlockBitRate, params.bit_rate_kbps);
+  PutGroups(h + kBlockDisplayWidth, params.display_width);
+  h[kBlockDisplayLines] = static_cast<uint8_t>(params.display_lines + 0x80);
+  h[kBlockHighBitMark] = 0x81;
   PutRecords(block, records, params.IsFixedRow(), true, key.Value());
   return block;
 }

@@ -14,6 +14,7 @@
 #include "media/wma_attributes.h"
 #include "platform/file_identity.h"
 #include "zef/block_decoder.h"
+#include "zef/block_layout.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
 
@@ -32,9 +33,9 @@ void PutBlockState(std::span<const uint8_t> block, FileInfo& info) {
   info.marking_state = BlockMarkingState(block, BlockForm::kPlain, Catalogue(), &model);
   std::memset(info.model_name, 0, sizeof info.model_name);
   std::memcpy(info.model_name, model.data(), std::min(model.size(), sizeof info.model_name - 1));
-  if (info.marking_state == kStateMarked && block.size() > 24) {
-    info.block_byte1 = block[22];
-    info.block_byte2 = block[24];
+  if (info.marking_state == kStateMarked && block.size() > kBlockBitRate + 1) {
+    info.block_byte1 = block[kBlockRecordCount + 1];
+    info.block_byte2 = block[kBlockBitRate + 1];
   }
 }
 
