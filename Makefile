@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp
 
-.PHONY: all deps configure build run demo test bench clean sanitize-configure sanitize fuzz
+.PHONY: all deps configure build run demo test bench bench-scaling clean sanitize-configure sanitize fuzz
 
 all: build
 
@@ -40,6 +40,13 @@ bench: build
 	@$(BUILD)/bin/zef-preview-bench
 	@bench/manager-startup $(BUILD)/bin
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/batch-dialog-latency 8 96
+
+# The lyrics service over a large library, one process against two over one
+# PostgreSQL database (SONGS songs, LOAD_SECONDS of load for each run).
+SONGS ?= 1000000
+LOAD_SECONDS ?= 10
+bench-scaling: build
+	@bench/service-scaling $(BUILD)/bin $(SONGS) $(LOAD_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

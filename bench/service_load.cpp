@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zef-service-load: a bounded load on zef-lyricsd over loopback.
 //
-//   zef-service-load [--lyricsd PATH] [--db FILE] [--songs N] [--seconds S]
-//                    [--connections C] [--idle N] [--trickle N] [--port P]
+//   zef-service-load [--lyricsd PATH] [--db FILE|URI] [--songs N] [--seconds S]
+//                    [--connections C] [--processes P] [--idle N] [--trickle N] [--port P]
 //
 // The service runs as its own process (zef-lyricsd beside this program by
 // default) over a library of generated songs (100,000 by default; made in a
-// temporary folder, or kept in --db FILE for later runs). With --port, the
-// service already running on that loopback port is used instead (serving
-// the same library), and it is not stopped.
+// temporary folder, or kept in --db FILE for later runs, or in the
+// PostgreSQL database of --db URI). With --processes, that many zef-lyricsd
+// serve the one library (a PostgreSQL one), and the connections of the load
+// are spread over them. With --port, the service already running on that
+// loopback port is used instead (serving the same library), and it is not
+// stopped.
 //
 // Throughput (the default): C keep-alive connections send lyrics queries for
 // random songs, each the next as soon as its answer is in; after a second
@@ -48,6 +51,8 @@
 #include "service/http_session.h"
 #include "service/lyrics_answers.h"
 #include "service/lyrics_library.h"
+#include "service/postgres/connection_string.h"
+#include "service/postgres/library_location.h"
 #include "service_library.h"
 
 namespace {
@@ -150,6 +155,7 @@ bool SendAll(int fd, const std::string& bytes) {
 
 // One keep-alive connection of the throughput load.
 struct LoadClient {
+  int port = 0;
   int fd = -1;
   std::string in;
   Clock::time_point sent_at;
@@ -190,11 +196,12 @@ Percentiles Summarise(std::vector<uint32_t>& us) {
   return p;
 }
 
-int Throughput(int port, int connections, int seconds) {
+// The load over the services on `ports` (the connections taken in turn).
+int Throughput(const std::vector<int>& ports, int songs, int connections, int seconds) {
   std::mt19937 random(42);
   std::vector<std::string> requests;
   for (size_t i = 0; i < kDistinctRequests; ++i) {
-    int song = static_cast<int>(random() % zef::bench::kLibrarySongs);
+    int song = static_cast<int>(random() % static_cast<unsigned>(songs));
     requests.push_back("GET " + zef::bench::LyricsTarget(song) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   }
   int epoll = epoll_create1(EPOLL_CLOEXEC);
@@ -204,8 +211,10 @@ int Throughput(int port, int connections, int seconds) {
     c.sent_at = Clock::now();
     return SendAll(c.fd, requests[next++ % requests.size()]);
   };
-  for (LoadClient& c : clients) {
-    c.fd = Connect(port);
+  for (size_t i = 0; i < clients.size(); ++i) {
+    LoadClient& c = clients[i];
+    c.port = ports[i % ports.size()];
+    c.fd = Connect(c.port);
     if (c.fd < 0) {
       std::fprintf(stderr, "cannot connect to the service\n");
       return 1;
@@ -238,7 +247,7 @@ int Throughput(int port, int connections, int seconds) {
         epoll_ctl(epoll, EPOLL_CTL_DEL, c.fd, nullptr);
         ::close(c.fd);
         c.in.clear();
-        c.fd = Connect(port);
+        c.fd = Connect(c.port);
         if (c.fd < 0) return 1;
         epoll_event e{};
         e.events = EPOLLIN;
@@ -266,9 +275,9 @@ int Throughput(int port, int connections, int seconds) {
   Percentiles p = Summarise(latencies);
   std::printf(
       "lyrics queries: %.0f answers/s (%llu in %d s, %d connections; latency p50 %.2f ms, p99 %.2f ms, "
-      "max %.2f ms); %llu wrong answers, %llu connections closed by the service\n",
+      "max %.2f ms; %zu service processes); %llu wrong answers, %llu connections closed by the service\n",
       static_cast<double>(answered) / seconds, static_cast<unsigned long long>(answered), seconds,
-      connections, p.p50_ms, p.p99_ms, p.max_ms, static_cast<unsigned long long>(errors),
+      connections, p.p50_ms, p.p99_ms, p.max_ms, ports.size(), static_cast<unsigned long long>(errors),
       static_cast<unsigned long long>(reconnects));
   return errors == 0 && answered > 0 ? 0 : 1;
 }
@@ -280,7 +289,7 @@ struct SlowSocket {
   int lines = 0;
 };
 
-int SlowClients(int port, int idle, int trickle, int seconds, double* stop_s,
+int SlowClients(int port, int songs, int idle, int trickle, int seconds, double* stop_s,
                 const std::function<double()>& stop) {
   std::vector<SlowSocket> slow(static_cast<size_t>(idle + trickle));
   for (size_t i = 0; i < slow.size(); ++i) slow[i].trickles = i >= static_cast<size_t>(idle);
@@ -310,7 +319,7 @@ int SlowClients(int port, int idle, int trickle, int seconds, double* stop_s,
     std::mt19937 random(7);
     std::string answer;
     while (!done) {
-      int song = static_cast<int>(random() % zef::bench::kLibrarySongs);
+      int song = static_cast<int>(random() % static_cast<unsigned>(songs));
       auto start = Clock::now();
       int rc = session.Get(zef::bench::LyricsRequest(song), answer, zef::kLyricsAnswerCapacity);
       auto took = Clock::now() - start;
@@ -362,6 +371,30 @@ int SlowClients(int port, int idle, int trickle, int seconds, double* stop_s,
   return failed == 0 && !latencies.empty() ? 0 : 1;
 }
 
+// Fills `library` with songs 0 .. songs-1. A new PostgreSQL library is
+// filled through a temporary SQLite one in `scratch` and a copy (COPY is far
+// faster than a statement for each song).
+bool Fill(zef::LyricsLibrary& library, const std::string& db, int songs, const std::string& scratch) {
+  const auto start = Clock::now();
+  bool ok = false;
+  if (zef::IsPostgresUri(db) && library.SongCount() == 0) {
+    std::string error;
+    const std::string file = scratch + "/fill.sqlite";
+    std::unique_ptr<zef::LyricsLibrary> local = zef::OpenLibraryAt(file, &error, false);
+    ok = local && zef::bench::FillLibrary(*local, songs);
+    std::fprintf(stderr, "%d songs made in SQLite in %.1f s\n", songs, Seconds(Clock::now() - start));
+    ok = ok && local->CopyTo(library, nullptr, &error);
+    if (!ok) std::fprintf(stderr, "cannot fill the library: %s\n", error.c_str());
+    std::error_code ec;
+    fs::remove(file, ec);
+  } else {
+    ok = zef::bench::FillLibrary(library, songs);
+    if (!ok) std::fprintf(stderr, "cannot fill the library\n");
+  }
+  if (ok) std::fprintf(stderr, "library of %d songs made in %.1f s\n", songs, Seconds(Clock::now() - start));
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,11 +404,14 @@ int main(int argc, char** argv) {
   int songs = zef::bench::kLibrarySongs;
   int seconds = 5;
   int connections = 32;
+  int processes = 1;
   int idle = 0;
   int trickle = 0;
   int port = 0;
   app.add_option("--lyricsd", lyricsd, "the zef-lyricsd program")->capture_default_str();
-  app.add_option("--db", db, "keep the generated library in this file (reused when it holds the songs)");
+  app.add_option("--db", db,
+                 "keep the generated library in this file or PostgreSQL database (URI; reused when it "
+                 "holds the songs)");
   app.add_option("--songs", songs, "songs in the library")
       ->capture_default_str()
       ->check(CLI::Range(1, 10000000));
@@ -385,34 +421,32 @@ int main(int argc, char** argv) {
   app.add_option("--connections", connections, "keep-alive connections of the throughput load")
       ->capture_default_str()
       ->check(CLI::Range(1, 1000));
+  app.add_option("--processes", processes, "zef-lyricsd processes over the one library (throughput load)")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 64));
   app.add_option("--idle", idle, "idle sockets (slow clients)")->check(CLI::Range(0, 5000));
   app.add_option("--trickle", trickle, "trickling sockets (slow clients)")->check(CLI::Range(0, 5000));
   app.add_option("--port", port, "use the service running on this loopback port")
       ->check(CLI::Range(1, 65535));
   CLI11_PARSE(app, argc, argv);
-  songs = std::min(songs, zef::bench::kLibrarySongs);
-
-  std::string folder;
-  if (db.empty()) {
-    std::string pattern = (fs::temp_directory_path() / "zef-load-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    db = folder + "/lyrics.sqlite";
+  if (processes > 1 && !zef::IsPostgresUri(db)) {
+    std::fprintf(stderr, "--processes wants a PostgreSQL library (--db postgresql://...)\n");
+    return 2;
   }
+
+  std::string pattern = (fs::temp_directory_path() / "zef-load-XXXXXX").string();
+  const std::string folder = mkdtemp(pattern.data());
+  if (db.empty()) db = folder + "/lyrics.sqlite";
+  const std::string shown = zef::IsPostgresUri(db) ? zef::RedactedUri(db) : db;
   {
     std::string error;
-    std::unique_ptr<zef::LyricsLibrary> library = zef::LyricsLibrary::Open(db, &error, false);
+    std::unique_ptr<zef::LyricsLibrary> library = zef::OpenLibraryAt(db, &error, false);
     if (!library) {
-      std::fprintf(stderr, "%s: %s\n", db.c_str(), error.c_str());
+      std::fprintf(stderr, "%s: %s\n", shown.c_str(), error.c_str());
       return 1;
     }
-    if (library->SongCount() < songs) {
-      auto start = Clock::now();
-      if (!zef::bench::FillLibrary(*library, songs)) {
-        std::fprintf(stderr, "cannot fill the library\n");
-        return 1;
-      }
-      std::fprintf(stderr, "library of %d songs made in %.1f s\n", songs, Seconds(Clock::now() - start));
-    }
+    if (library->SongCount() < songs && !Fill(*library, db, songs, folder)) return 1;
+    std::printf("library: %lld songs in %s\n", static_cast<long long>(library->SongCount()), shown.c_str());
   }
 
   std::printf("load average before: %s; %u cores\n", LoadAverage().c_str(),
@@ -420,23 +454,33 @@ int main(int argc, char** argv) {
   int rc = 1;
   if (port != 0) {
     double stop_s = 0;
-    rc = idle > 0 || trickle > 0 ? SlowClients(port, idle, trickle, seconds, &stop_s, [] { return 0.0; })
-                                 : Throughput(port, connections, seconds);
-  } else {
+    rc = idle > 0 || trickle > 0
+             ? SlowClients(port, songs, idle, trickle, seconds, &stop_s, [] { return 0.0; })
+             : Throughput({port}, songs, connections, seconds);
+  } else if (idle > 0 || trickle > 0) {
     Daemon daemon(lyricsd, db);
     if (daemon.Port() <= 0) {
       std::fprintf(stderr, "%s did not start\n", lyricsd.c_str());
-    } else if (idle > 0 || trickle > 0) {
-      double stop_s = 0;
-      rc = SlowClients(daemon.Port(), idle, trickle, seconds, &stop_s, [&daemon] { return daemon.Stop(); });
     } else {
-      rc = Throughput(daemon.Port(), connections, seconds);
+      double stop_s = 0;
+      rc = SlowClients(daemon.Port(), songs, idle, trickle, seconds, &stop_s,
+                       [&daemon] { return daemon.Stop(); });
+    }
+  } else {
+    std::vector<std::unique_ptr<Daemon>> daemons;
+    std::vector<int> ports;
+    for (int i = 0; i < processes; ++i) {
+      daemons.push_back(std::make_unique<Daemon>(lyricsd, db));
+      if (daemons.back()->Port() > 0) ports.push_back(daemons.back()->Port());
+    }
+    if (ports.size() != daemons.size()) {
+      std::fprintf(stderr, "%s did not start\n", lyricsd.c_str());
+    } else {
+      rc = Throughput(ports, songs, connections, seconds);
     }
   }
   std::printf("load average after: %s\n", LoadAverage().c_str());
-  if (!folder.empty()) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
   return rc;
 }

@@ -1,28 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zef-lyricsd: the lyrics service, stand-alone.
 //
-//   zef-lyricsd [--db FILE] [--listen ADDR:PORT] [--uploads on|off] [--notice TEXT] [--codepage CP]
-//   zef-lyricsd import [--db FILE] PATH...
+//   zef-lyricsd [--db DB | --db-file FILE] [--listen ADDR:PORT] [--uploads on|off] [--notice TEXT]
+//               [--codepage CP]
+//   zef-lyricsd import [--db DB | --db-file FILE] PATH...
+//   zef-lyricsd copy --from DB --to DB
 //
-// The library defaults to the user's one (the same the built-in service of
-// zef uses); it is created and seeded with the demo songs when missing.
+// DB is an SQLite file or a PostgreSQL URI ("postgresql://..."); without
+// --db, $ZEF_LYRICSD_DB names it, else the library is the user's one (the
+// same the built-in service of zef uses). A library is created and seeded
+// with the demo songs when missing.
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "platform/ascii_text.h"
+#include "library_commands.h"
+#include "library_option.h"
 #include "platform/code_page.h"
 #include "service/embedded_service.h"
 #include "service/http_session.h"
-#include "service/lrc_file.h"
 #include "service/lyrics_library.h"
 #include "service/lyrics_service.h"
 
@@ -44,17 +45,6 @@ void RaiseFileLimit() {
   files.rlim_cur =
       files.rlim_max == RLIM_INFINITY ? kWantedDescriptors : std::min(files.rlim_max, kWantedDescriptors);
   setrlimit(RLIMIT_NOFILE, &files);
-}
-
-std::unique_ptr<zef::LyricsLibrary> OpenLibrary(const std::string& path) {
-  if (path.empty()) {
-    std::fprintf(stderr, "zef-lyricsd: no library path (HOME is not set); give --db FILE\n");
-    return nullptr;
-  }
-  std::string error;
-  std::unique_ptr<zef::LyricsLibrary> library = zef::LyricsLibrary::Open(path, &error);
-  if (!library) std::fprintf(stderr, "zef-lyricsd: %s: %s\n", path.c_str(), error.c_str());
-  return library;
 }
 
 // "ADDR:PORT", "[ADDR]:PORT" or ":PORT"; false when it is not of that form.
@@ -79,8 +69,15 @@ int Serve(const std::string& db, const std::string& listen, const zef::ServiceSe
     std::fprintf(stderr, "zef-lyricsd: --listen wants ADDR:PORT, not \"%s\"\n", listen.c_str());
     return kExitUsage;
   }
-  std::unique_ptr<zef::LyricsLibrary> library = OpenLibrary(db);
+  std::unique_ptr<zef::LyricsLibrary> library = zef::lyricsd::OpenLibrary(db);
   if (!library) return kExitFailure;
+  library->SetAvailabilityListener([](bool available, const std::string& why) {
+    if (available) {
+      std::fprintf(stderr, "zef-lyricsd: the library answers again\n");
+    } else {
+      std::fprintf(stderr, "zef-lyricsd: the library does not answer: %s\n", why.c_str());
+    }
+  });
   RaiseFileLimit();
 
   // The signals that end the service are taken by sigwait below; block
@@ -99,7 +96,7 @@ int Serve(const std::string& db, const std::string& listen, const zef::ServiceSe
     return kExitFailure;
   }
   std::printf("zef-lyricsd: %lld songs from %s on %s\n", static_cast<long long>(library->SongCount()),
-              library->Path().c_str(), zef::ServerUrl(host, bound).c_str());
+              library->Name().c_str(), zef::ServerUrl(host, bound).c_str());
   std::fflush(stdout);
 
   int signal_number = 0;
@@ -112,79 +109,19 @@ int Serve(const std::string& db, const std::string& listen, const zef::ServiceSe
   return kExitOk;
 }
 
-bool IsLrc(const std::filesystem::path& p) {
-  std::string ext = p.extension().string();
-  return zef::EqualNoCase(ext, ".lrc");
-}
-
-int Import(const std::string& db, const std::vector<std::string>& paths) {
-  std::unique_ptr<zef::LyricsLibrary> library = OpenLibrary(db);
-  if (!library) return kExitFailure;
-  std::vector<std::filesystem::path> files;
-  bool failed = false;
-  for (const std::string& p : paths) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(p, ec)) {
-      for (auto it = std::filesystem::recursive_directory_iterator(p, ec);
-           !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && IsLrc(it->path())) files.push_back(it->path());
-      }
-      if (ec) {
-        std::fprintf(stderr, "%s: %s\n", p.c_str(), ec.message().c_str());
-        failed = true;
-      }
-    } else if (std::filesystem::is_regular_file(p, ec)) {
-      files.emplace_back(p);
-    } else {
-      std::fprintf(stderr, "%s: no such file or folder\n", p.c_str());
-      failed = true;
-    }
-  }
-  std::sort(files.begin(), files.end());
-  int added = 0;
-  int updated = 0;
-  int skipped = 0;
-  for (const std::filesystem::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    std::optional<zef::LibrarySong> song;
-    if (!in.bad() && bytes.size() <= 4 * zef::kMaxLyricsBytes) {
-      song = zef::ParseLrc(bytes, file.filename().string(), &error);
-    } else {
-      error = in.bad() ? "cannot be read" : "too large for a lyrics file";
-    }
-    zef::LyricsLibrary::PutResult result =
-        song ? library->PutSong(*song) : zef::LyricsLibrary::PutResult::Failed;
-    if (song && result == zef::LyricsLibrary::PutResult::Failed) error = "the library cannot store it";
-    switch (result) {
-      case zef::LyricsLibrary::PutResult::Added:
-        ++added;
-        break;
-      case zef::LyricsLibrary::PutResult::Updated:
-        ++updated;
-        break;
-      case zef::LyricsLibrary::PutResult::Failed:
-        ++skipped;
-        failed = true;
-        std::fprintf(stderr, "%s: skipped: %s\n", file.c_str(), error.c_str());
-        break;
-    }
-  }
-  std::printf("%d added, %d updated, %d skipped; %lld songs in %s\n", added, updated, skipped,
-              static_cast<long long>(library->SongCount()), library->Path().c_str());
-  return failed ? kExitFailure : kExitOk;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"zef-lyricsd: the lyrics service"};
   std::string db = zef::DefaultLibraryPath();
+  std::string db_file;
   std::string listen = "127.0.0.1:8390";
   std::string uploads = "on";
   zef::ServiceSettings settings;
-  app.add_option("--db", db, "lyrics library (SQLite)")->capture_default_str();
+  const std::string db_help = "lyrics library: an SQLite file, or a PostgreSQL URI (postgresql://...)";
+  const std::string db_file_help = "read the library's file or URI from the first line of this file";
+  app.add_option("--db", db, db_help)->envname(zef::lyricsd::kLibraryVariable)->capture_default_str();
+  app.add_option("--db-file", db_file, db_file_help);
   app.add_option("--listen", listen, "address and port to serve on (port 0: any free port)")
       ->capture_default_str();
   app.add_option("--uploads", uploads, "whether the service takes uploaded lyrics")
@@ -197,19 +134,39 @@ int main(int argc, char** argv) {
   std::vector<std::string> import_paths;
   CLI::App* import =
       app.add_subcommand("import", "load .lrc files ([ar:], [ti:], [al:], [length:]) into the library");
-  import->add_option("--db", db, "lyrics library (SQLite)");
+  import->add_option("--db", db, db_help)->envname(zef::lyricsd::kLibraryVariable);
+  import->add_option("--db-file", db_file, db_file_help);
   import->add_option("PATH", import_paths, ".lrc files or folders (searched recursively)")->required();
+
+  std::string from;
+  std::string to;
+  CLI::App* copy = app.add_subcommand(
+      "copy",
+      "copy a library (songs and uploads, as they are) into a new or empty one, e.g. SQLite to PostgreSQL");
+  copy->add_option("--from", from, "the library to copy: an SQLite file or a PostgreSQL URI")->required();
+  copy->add_option("--to", to, "the library to make: an SQLite file or a PostgreSQL URI")->required();
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? kExitOk : kExitUsage;
   }
+  // Passwords given on the command line leave it at once.
+  zef::lyricsd::HidePasswords(argc, argv, {db, from, to});
+  if (!db_file.empty()) {
+    std::string error;
+    db = zef::lyricsd::ReadLibraryFile(db_file, &error);
+    if (db.empty()) {
+      std::fprintf(stderr, "zef-lyricsd: %s\n", error.c_str());
+      return kExitUsage;
+    }
+  }
   if (!zef::SetAnsiCodePage(settings.code_page)) {
     std::fprintf(stderr, "zef-lyricsd: unknown code page %s\n", settings.code_page.c_str());
     return kExitUsage;
   }
-  if (import->parsed()) return Import(db, import_paths);
+  if (import->parsed()) return zef::lyricsd::Import(db, import_paths);
+  if (copy->parsed()) return zef::lyricsd::Copy(from, to);
   settings.upload_enabled = uploads == "on";
   return Serve(db, listen, settings);
 }

@@ -6,10 +6,12 @@
 //
 // DIR receives ID.png and ID@2x.png for each bitmap id, strings.tsv (a copy
 // of FILE, whose translations also label the bitmaps) and skin.qrc.
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/qt/string_table_file.h"
@@ -52,9 +54,30 @@ bool Save(const Bitmap& bitmap, int scale, const QString& path) {
 
 }  // namespace
 
+// The program's icon for the desktop's menus, in the icon theme's sizes:
+// DIR/NxN/apps/zef-manager.png.
+int PaintDesktopIcons(const QString& dir) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString folder = QStringLiteral("%1/%2x%2/apps").arg(dir).arg(size);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    // A small margin, as icon themes leave; at least one pixel.
+    const qreal margin = std::max(1.0, size / 16.0);
+    skinart::DrawMark(p, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
+    p.end();
+    if (!QDir().mkpath(folder) || !image.save(folder + "/zef-manager.png", "PNG")) {
+      std::fprintf(stderr, "zef-skin-painter: cannot write %s/zef-manager.png\n", qPrintable(folder));
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QStringList args = app.arguments();
+  if (args.size() == 3 && args[1] == "--desktop-icons") return PaintDesktopIcons(args[2]);
   Language lang{"en", {}};
   QString out_dir;
   QString strings;

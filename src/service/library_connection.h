@@ -1,100 +1,111 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The inside of LyricsLibrary, shared by the files that implement it.
-
-#include <sqlite3.h>
-
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
+#include <vector>
 
-#include "service/lyrics_library.h"
+#include "service/library_song.h"
+#include "service/lyrics_upload.h"
 
 namespace zef {
 
-// One SQLite connection to the library, with the statements it prepared
-// kept for reuse.
-struct LibraryConnection {
-  sqlite3* db = nullptr;
-  std::unordered_map<const char*, sqlite3_stmt*> statements;
-
-  ~LibraryConnection() {
-    for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
-    sqlite3_close_v2(db);
-  }
-
-  // A cached prepared statement, reset and cleared for a new use; nullptr
-  // when it cannot be prepared.
-  sqlite3_stmt* Prepare(const char* sql) {
-    auto it = statements.find(sql);
-    if (it != statements.end()) {
-      sqlite3_reset(it->second);
-      sqlite3_clear_bindings(it->second);
-      return it->second;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
-      return nullptr;
-    statements.emplace(sql, stmt);
-    return stmt;
-  }
-
-  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+// A song as a library keeps it: the song and the keys it is found by
+// (MatchKey of its artist and of its title).
+struct KeyedSong {
+  LibrarySong song;
+  std::string artist_key;
+  std::string title_key;
 };
 
-inline void BindText(sqlite3_stmt* s, int i, std::string_view text) {
-  sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
+// The songs a candidate query draws from, in four kinds, each at most
+// `per_kind` songs in its own order:
+//   0: title key equal to `title_key`, by artist key;
+//   1: artist key equal to `artist_key`, by title key;
+//   2: title key in [title_from, title_to), by title key and artist key;
+//   3: artist key in [artist_from, artist_to), by artist key and title key.
+// An empty key, or an empty start of a range, stands for no song. Keys are
+// compared byte by byte.
+struct CandidateQuery {
+  std::string title_key;
+  std::string artist_key;
+  std::string title_from, title_to;
+  std::string artist_from, artist_to;
+  size_t per_kind = 0;
+};
 
-inline std::string ColumnText(sqlite3_stmt* s, int i) {
-  const unsigned char* text = sqlite3_column_text(s, i);
-  return text == nullptr ? std::string()
-                         : std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, i));
-}
+struct CandidateRow {
+  int kind = 0;
+  KeyedSong row;  // without lyrics
+};
 
-// The single integer a statement gives, or -1.
-inline int64_t ColumnCount(sqlite3_stmt* s) {
-  if (s == nullptr) return -1;
-  int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-  sqlite3_reset(s);
-  return n;
-}
-
-// Sets up the uploads' byte count (lyrics_library_uploads.cpp) and
-// prepares their statements; false when one does not compile against the
-// tables found.
-bool PrepareUploads(LibraryConnection& c);
-
-// A connection taken from the pool for one call, returned when the call ends.
-class LyricsLibrary::Lease {
+// One connection to the database of a lyrics library (LyricsLibrary), used
+// by one thread at a time. It keeps its prepared statements for reuse.
+//
+// Every call but Healthy and LastError returns false when the database
+// failed it; LastError then says why, never with credentials in it. The
+// operations are the storage of the library only: the rules of matching
+// and of what is stored live in LyricsLibrary, above every database.
+class LibraryConnection {
  public:
-  explicit Lease(LyricsLibrary& library) : library_(library) {
-    {
-      std::lock_guard<std::mutex> guard(library_.pool_lock_);
-      if (!library_.idle_.empty()) {
-        connection_ = std::move(library_.idle_.back());
-        library_.idle_.pop_back();
-      }
-    }
-    if (!connection_) connection_ = library_.OpenConnection(nullptr);
-  }
-  ~Lease() {
-    if (!connection_) return;
-    std::lock_guard<std::mutex> guard(library_.pool_lock_);
-    library_.idle_.push_back(std::move(connection_));
-  }
-  Lease(const Lease&) = delete;
-  Lease& operator=(const Lease&) = delete;
-  LibraryConnection* operator->() const { return connection_.get(); }
-  explicit operator bool() const { return connection_ != nullptr; }
+  virtual ~LibraryConnection() = default;
 
- private:
-  LyricsLibrary& library_;
-  std::unique_ptr<LibraryConnection> connection_;
+  // Creates the tables and indexes of a library that is new, upgrades those
+  // of an older one, and prepares the statements; false when the database
+  // holds something that is no lyrics library (or one too new).
+  virtual bool SetUp() = 0;
+  // False once the connection cannot be used any more (the database went
+  // away, or closed it); such a connection is dropped, never reused. Looks
+  // at the connection without waiting.
+  virtual bool Healthy() = 0;
+  virtual const std::string& LastError() const = 0;
+
+  // The song with these keys (with its lyrics); nullopt when there is none.
+  virtual bool FindByKeys(const std::string& artist_key, const std::string& title_key,
+                          std::optional<LibrarySong>* song) = 0;
+  virtual bool Candidates(const CandidateQuery& query, std::vector<CandidateRow>* rows) = 0;
+  // Songs (without lyrics) whose artist key contains `artist_key` and whose
+  // title key contains `title_key` (an empty key is in every key), ordered
+  // by artist key and title key, at most `limit`.
+  virtual bool SearchKeys(const std::string& artist_key, const std::string& title_key, size_t limit,
+                          std::vector<LibrarySong>* songs) = 0;
+  // Songs with their lyrics and keys, by id, the first with an id above
+  // `after_id`; at most `limit`.
+  virtual bool SongsAfter(int64_t after_id, size_t limit, std::vector<KeyedSong>* songs) = 0;
+  virtual bool UploadsAfter(int64_t after_id, size_t limit, std::vector<LyricsUpload>* uploads) = 0;
+  virtual bool SongCount(int64_t* count) = 0;
+  virtual bool UploadCount(int64_t* count) = 0;
+  // The bytes of the texts of the uploads stored, as the database counts
+  // them (see LyricsLibrary::UploadBytes).
+  virtual bool UploadBytes(int64_t* bytes) = 0;
+  virtual bool ReadMeta(const std::string& key, std::optional<std::string>* value) = 0;
+
+  // Transactions. kRead sees one state of the library until it ends.
+  // kSongs makes writers of songs wait for each other, kUploads writers of
+  // uploads (so that the bytes counted stay as read until the end), kAll
+  // both; readers never wait.
+  enum class Transaction { kRead, kSongs, kUploads, kAll };
+  virtual bool Begin(Transaction kind) = 0;
+  virtual bool Commit() = 0;
+  virtual void Rollback() = 0;
+
+  // Inside a kSongs transaction: the id of the song with these keys (nullopt: none);
+  // a song added (id 0: one more than the largest id, or 1) or changed
+  // (artist, title, album, play time and lyrics of the song with `id`).
+  virtual bool SongId(const std::string& artist_key, const std::string& title_key,
+                      std::optional<int64_t>* id) = 0;
+  virtual bool InsertSong(const KeyedSong& song) = 0;
+  virtual bool UpdateSong(int64_t id, const LibrarySong& song) = 0;
+  // Songs added as they are, ids included (a copy of a library).
+  virtual bool InsertSongs(const std::vector<KeyedSong>& songs) = 0;
+  virtual bool WriteMeta(const std::string& key, const std::string& value) = 0;
+
+  // Inside a kUploads transaction: an upload added. Id 0: one more than the largest
+  // (or 1); `received` empty: the database's time now (UTC,
+  // "YYYY-MM-DD HH:MM:SS").
+  virtual bool InsertUpload(const LyricsUpload& upload) = 0;
 };
 
 }  // namespace zef

@@ -3,9 +3,11 @@
 
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "platform/ascii_text.h"
 #include "platform/code_page.h"
+#include "service/http_request.h"
 #include "service/lyrics_payload.h"
 #include "service/song_match.h"
 #include "service/wire_params.h"
@@ -15,12 +17,21 @@ namespace zef {
 namespace {
 
 constexpr std::string_view kPrefix = "/tavrosel_unicode/sdkv2/";
+constexpr int kUnavailableRetryAfterS = 5;
 
 ServiceReply Refuse(int status, std::string_view why) {
   ServiceReply r;
   r.status = status;
   r.body = std::string(why) + "\n";
   r.content_type = "text/plain; charset=utf-8";
+  return r;
+}
+
+// The library did not answer: the client is told to come back, never that
+// nothing was found. Why is for the service's log, not for clients.
+ServiceReply Unavailable() {
+  ServiceReply r = Refuse(kHttpStatusUnavailable, "the lyrics library is unavailable; try again later");
+  r.retry_after_s = kUnavailableRetryAfterS;
   return r;
 }
 
@@ -131,22 +142,28 @@ ServiceReply LyricsAnswers::LyricsQuery(std::string_view query) {
   const std::string f_name = Param(*params, "f_name");
   const std::string f_title = Param(*params, "f_title");
 
+  std::optional<LibrarySong> song;
   if (!name.empty() && !title.empty()) {
-    std::optional<LibrarySong> song = library_.FindExact(name, title);
-    if (!song && WithoutPlayTime(title) != title) song = library_.FindExact(name, WithoutPlayTime(title));
+    if (library_.FindExact(name, title, &song) != LibraryStatus::kOk) return Unavailable();
+    if (!song && WithoutPlayTime(title) != title &&
+        library_.FindExact(name, WithoutPlayTime(title), &song) != LibraryStatus::kOk) {
+      return Unavailable();
+    }
     if (song) return Answer("1@#" + Payload(*song));
   }
   if (!f_name.empty() && !f_title.empty()) {
-    if (std::optional<LibrarySong> song = library_.FindExact(f_name, f_title))
-      return Answer("4@#" + Payload(*song));
+    if (library_.FindExact(f_name, f_title, &song) != LibraryStatus::kOk) return Unavailable();
+    if (song) return Answer("4@#" + Payload(*song));
   }
-  if ((!t_name.empty() || !t_title.empty()) &&
-      !library_.FindCandidates(t_name, t_title, settings_.min_candidate_score, 1).empty()) {
-    return Answer("2");
-  }
-  if ((!f_name.empty() || !f_title.empty()) &&
-      !library_.FindCandidates(f_name, f_title, settings_.min_candidate_score, 1).empty()) {
-    return Answer("3");
+  std::vector<ScoredSong> found;
+  for (const auto& [code, artist, song_title] :
+       {std::tuple{"2", &t_name, &t_title}, std::tuple{"3", &f_name, &f_title}}) {
+    if (artist->empty() && song_title->empty()) continue;
+    if (library_.FindCandidates(*artist, *song_title, settings_.min_candidate_score, 1, &found) !=
+        LibraryStatus::kOk) {
+      return Unavailable();
+    }
+    if (!found.empty()) return Answer(code);
   }
   return Answer("0");
 }
@@ -154,9 +171,11 @@ ServiceReply LyricsAnswers::LyricsQuery(std::string_view query) {
 ServiceReply LyricsAnswers::CandidateList(std::string_view query) {
   auto params = ParseWireParams(query, settings_.max_value_bytes);
   if (!params) return Refuse(400, "malformed query");
-  std::vector<ScoredSong> found =
-      library_.FindCandidates(Param(*params, "name"), Param(*params, "title"), settings_.min_candidate_score,
-                              settings_.max_candidates);
+  std::vector<ScoredSong> found;
+  if (library_.FindCandidates(Param(*params, "name"), Param(*params, "title"), settings_.min_candidate_score,
+                              settings_.max_candidates, &found) != LibraryStatus::kOk) {
+    return Unavailable();
+  }
   if (found.empty()) return Answer("0@#");
   std::string text = std::to_string(found.size()) + "@#";
   for (const ScoredSong& s : found) {
@@ -173,7 +192,9 @@ ServiceReply LyricsAnswers::SearchList(std::string_view query) {
   const std::string name = Param(*params, "name");
   const std::string title = Param(*params, "title");
   if (MatchKey(name).empty() && MatchKey(title).empty()) return Answer("0@#");
-  std::vector<LibrarySong> found = library_.Search(name, title, settings_.max_search_entries);
+  std::vector<LibrarySong> found;
+  if (library_.Search(name, title, settings_.max_search_entries, &found) != LibraryStatus::kOk)
+    return Unavailable();
   if (found.empty()) return Answer("0@#");
   std::string text = std::to_string(found.size()) + "@#";
   for (const LibrarySong& s : found) {
@@ -226,7 +247,7 @@ ServiceReply LyricsAnswers::Post(std::string_view target, std::string_view body,
     case LyricsLibrary::UploadResult::kFailed:
       break;
   }
-  return Refuse(500, "the library cannot store the form");
+  return Unavailable();
 }
 
 }  // namespace zef

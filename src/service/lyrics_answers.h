@@ -54,7 +54,7 @@ struct ServiceReply {
   int status = 200;
   std::string body;
   std::string content_type = "text/html; charset=utf-8";
-  int retry_after_s = 0;  // with 429: when the client may post again
+  int retry_after_s = 0;  // with 429 and 503: when the client may come back
 };
 
 // The answers of the lyrics service, without the HTTP server around them.
@@ -87,8 +87,9 @@ struct ServiceReply {
 // "@#" inside a name is written as "@ #" so that lists stay readable.
 // Refusals: 400 for a malformed request (bad encoding, a value too long,
 // a lyrics or list query without its query), 404 for an unknown path, 405
-// for a wrong method, 413 for a form too large, 500 when the library
-// fails.
+// for a wrong method, 413 for a form too large, 503 (with Retry-After)
+// when the library cannot answer or store: a client is never told that
+// nothing was found because the database was away.
 class LyricsAnswers {
  public:
   static constexpr std::string_view kAnswerHead = "<zef-lyrics>\r\n";

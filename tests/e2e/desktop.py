@@ -164,9 +164,10 @@ class Manager:
     def screenshot(self, path):
         return self.display.screenshot(path, self.window)
 
-    def close_by_button(self, timeout=15):
-        """Presses the close button and waits for the program to end."""
-        self.click(*CLOSE_BUTTON)
+    def close_by_button(self, timeout=15, scale=1):
+        """Presses the close button and waits for the program to end
+        (`scale`: the window's device pixel ratio)."""
+        self.click(CLOSE_BUTTON[0] * scale, CLOSE_BUTTON[1] * scale)
         deadline = time.time() + timeout
         while time.time() < deadline:
             if not os.path.exists(f"/proc/{self.pid}") or _zombie(self.pid):

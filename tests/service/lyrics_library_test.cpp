@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "library_backends.h"
 #include "platform/code_page.h"
 #include "service/demo_library.h"
 #include "service/lrc_file.h"
@@ -68,24 +69,28 @@ TEST(SongMatch, KeysAndScores) {
   EXPECT_EQ(PlayTimeSuffix(0), "");
 }
 
-void Exec(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
+using test::Backend;
 
-TEST(LyricsLibrary, SeedsTheDemoSongsOnce) {
-  test::TempDir dir;
-  const std::string path = dir.Path("sub/folder/lyrics.sqlite");
+// The library over each backend.
+class Libraries : public testing::TestWithParam<Backend> {
+ protected:
+  test::LibraryPlaces places{GetParam()};
+};
+ZEF_INSTANTIATE_FOR_BACKENDS(Libraries);
+
+TEST_P(Libraries, SeedsTheDemoSongsOnce) {
+  // A file's folders are made.
+  const std::string where =
+      GetParam() == Backend::kSqlite ? places.dir.Path("sub/folder/lyrics.sqlite") : places.New();
   const auto demo = static_cast<int64_t>(DemoLrcFiles().size());
   EXPECT_GE(demo, 5);
   std::string error;
   {
-    auto library = LyricsLibrary::Open(path, &error);
+    auto library = OpenLibraryAt(where, &error);
     ASSERT_TRUE(library) << error;
     EXPECT_EQ(library->SongCount(), demo);
-    auto arirang = library->FindExact("민요", "아리랑");
+    std::optional<LibrarySong> arirang;
+    ASSERT_EQ(library->FindExact("민요", "아리랑", &arirang), LibraryStatus::kOk);
     ASSERT_TRUE(arirang);
     EXPECT_GT(arirang->play_time_s, 0);
     EXPECT_EQ(arirang->lyrics.rfind("[00:00:50]", 0), 0u);
@@ -96,17 +101,35 @@ TEST(LyricsLibrary, SeedsTheDemoSongsOnce) {
     EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Added);
     extra.lyrics = "[00:02:00]y\r\n";
     EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Updated);
-    EXPECT_EQ(library->FindExact("a", "t")->lyrics, "[00:02:00]y\r\n");
+    std::optional<LibrarySong> found;
+    ASSERT_EQ(library->FindExact("a", "t", &found), LibraryStatus::kOk);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->lyrics, "[00:02:00]y\r\n");
+    EXPECT_EQ(found->id, demo + 1);
+    // Texts no database keeps as they are.
+    extra.lyrics = std::string("[00:01:00]a\0b\r\n", 15);
+    EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Failed);
+    extra.lyrics = "[00:01:00]\xFF\r\n";
+    EXPECT_EQ(library->PutSong(extra), LyricsLibrary::PutResult::Failed);
   }
   // A demo song the owner deleted stays deleted.
-  Exec(path, "DELETE FROM songs WHERE artist = 'Jane Taylor'");
-  auto again = LyricsLibrary::Open(path, &error);
+  places.Exec(where, "DELETE FROM songs WHERE artist = 'Jane Taylor'");
+  auto again = OpenLibraryAt(where, &error);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->SongCount(), demo);
-  EXPECT_FALSE(again->FindExact("Jane Taylor", "Twinkle, Twinkle, Little Star"));
+  std::optional<LibrarySong> twinkle;
+  EXPECT_EQ(again->FindExact("Jane Taylor", "Twinkle, Twinkle, Little Star", &twinkle), LibraryStatus::kOk);
+  EXPECT_FALSE(twinkle);
 }
 
-TEST(LyricsLibrary, RefusesFilesThatAreNoLyricsLibrary) {
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(SqliteLibrary, RefusesFilesThatAreNoLyricsLibrary) {
   test::TempDir dir;
   std::string error;
   EXPECT_FALSE(LyricsLibrary::Open(dir.Write("garbage.sqlite", std::string(4096, 'g')), &error));
@@ -118,11 +141,10 @@ TEST(LyricsLibrary, RefusesFilesThatAreNoLyricsLibrary) {
   EXPECT_FALSE(LyricsLibrary::Open(dir.Path("file/lyrics.sqlite"), &error));
 }
 
-TEST(LyricsLibrary, CandidatesAndSearch) {
-  test::TempDir dir;
+TEST_P(Libraries, CandidatesAndSearch) {
   std::string error;
-  auto library = LyricsLibrary::Open(dir.Path("l.sqlite"), &error, false);
-  ASSERT_TRUE(library);
+  auto library = OpenLibraryAt(places.New(), &error, false);
+  ASSERT_TRUE(library) << error;
   for (const char* title : {"Arirang", "Jindo Arirang", "Doraji"}) {
     LibrarySong s;
     s.artist = "Folk";
@@ -130,24 +152,34 @@ TEST(LyricsLibrary, CandidatesAndSearch) {
     s.lyrics = "[00:01:00]x\r\n";
     ASSERT_EQ(library->PutSong(s), LyricsLibrary::PutResult::Added);
   }
-  auto found = library->FindCandidates("folk", "arirang live", 50, 10);
+  auto candidates = [&](std::string_view artist, std::string_view title, int min_score, size_t limit) {
+    std::vector<ScoredSong> found;
+    EXPECT_EQ(library->FindCandidates(artist, title, min_score, limit, &found), LibraryStatus::kOk);
+    return found;
+  };
+  auto found = candidates("folk", "arirang live", 50, 10);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].song.title, "Arirang");
   EXPECT_GT(found[0].score, found[1].score);
-  EXPECT_TRUE(library->FindCandidates("", "", 0, 10).empty());
-  EXPECT_EQ(library->FindCandidates("", "Arirang", 50, 1).size(), 1u);
+  EXPECT_TRUE(candidates("", "", 0, 10).empty());
+  EXPECT_EQ(candidates("", "Arirang", 50, 1).size(), 1u);
 
-  auto list = library->Search("", "ARI RANG", 10);
+  auto search = [&](std::string_view artist, std::string_view title, size_t limit) {
+    std::vector<LibrarySong> found;
+    EXPECT_EQ(library->Search(artist, title, limit, &found), LibraryStatus::kOk);
+    return found;
+  };
+  auto list = search("", "ARI RANG", 10);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].title, "Arirang");
-  EXPECT_EQ(library->Search("folk", "", 2).size(), 2u);
+  EXPECT_EQ(search("folk", "", 2).size(), 2u);
   // Parameters, not SQL text: quotes and wildcards are plain characters.
-  EXPECT_TRUE(library->Search("%' OR 1=1 --", "", 10).empty());
-  EXPECT_TRUE(library->Search("_", "", 10).empty());
-  EXPECT_TRUE(library->Search("a\"b", "x\"", 10).empty());
+  EXPECT_TRUE(search("%' OR 1=1 --", "", 10).empty());
+  EXPECT_TRUE(search("_", "", 10).empty());
+  EXPECT_TRUE(search("a\"b", "x\"", 10).empty());
   // Short keys are searched without the trigram index, with the same rule.
-  EXPECT_EQ(library->Search("", "ji", 10).size(), 2u);  // Jindo Arirang, Doraji
-  EXPECT_EQ(library->Search("fo", "rang", 10).size(), 2u);
+  EXPECT_EQ(search("", "ji", 10).size(), 2u);  // Jindo Arirang, Doraji
+  EXPECT_EQ(search("fo", "rang", 10).size(), 2u);
 }
 
 }  // namespace

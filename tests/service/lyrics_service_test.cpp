@@ -20,16 +20,20 @@
 namespace zef {
 namespace {
 
+using test::Backend;
 using test::LyricsDaemon;
-
 using test::RunningService;
+
+// The service's answers over each backend.
+class ServiceAnswers : public testing::TestWithParam<Backend> {};
+ZEF_INSTANTIATE_FOR_BACKENDS(ServiceAnswers);
 
 const std::string kPrefix = "/tavrosel_unicode/sdkv2/";
 
 std::string Page(const std::string& page) { return kPrefix + page; }
 
-TEST(LyricsService, EveryAnswerHasTheHead) {
-  RunningService s;
+TEST_P(ServiceAnswers, EveryAnswerHasTheHead) {
+  RunningService s({}, false, GetParam());
   s.Add("Ann", "Tale", 61, "[00:01:00]x\r\n");
   LyricsAnswers& answers = s.service->Answers();
   const std::string head(LyricsAnswers::kAnswerHead);
@@ -62,8 +66,8 @@ TEST(LyricsService, EveryAnswerHasTheHead) {
   EXPECT_NE(version.body.find("version=\"0.1.0\""), std::string::npos);
 }
 
-TEST(LyricsService, RefusesMalformedRequests) {
-  RunningService s;
+TEST_P(ServiceAnswers, RefusesMalformedRequests) {
+  RunningService s({}, false, GetParam());
   LyricsAnswers& answers = s.service->Answers();
   struct Case {
     std::string target;
@@ -98,7 +102,7 @@ std::string RawRequest(int port, const std::string& bytes, bool give_up = false)
   return test::StatusLineOf(client.ReadAnswer());
 }
 
-TEST(LyricsService, StaysUpAfterGarbageOnTheWire) {
+TEST(ServiceWire, StaysUpAfterGarbageOnTheWire) {
   ServiceSettings settings;
   settings.body_timeout = std::chrono::seconds(1);  // the time it gives a client to send what it announced
   RunningService s(settings);
@@ -117,10 +121,15 @@ TEST(LyricsService, StaysUpAfterGarbageOnTheWire) {
   EXPECT_EQ(answer, "1");
 }
 
-TEST(ZefLyricsd, ServesItsLibraryAndStopsOnSignal) {
-  test::TempDir dir;
-  const std::string db = dir.Path("lib.sqlite");
-  LyricsDaemon daemon(db, "--uploads off --notice 'Hello there'");
+// zef-lyricsd over each backend.
+class ZefLyricsdOver : public testing::TestWithParam<Backend> {
+ protected:
+  test::LibraryPlaces places{GetParam()};
+};
+ZEF_INSTANTIATE_FOR_BACKENDS(ZefLyricsdOver);
+
+TEST_P(ZefLyricsdOver, ServesItsLibraryAndStopsOnSignal) {
+  LyricsDaemon daemon(places.New(), "--uploads off --notice 'Hello there'");
   ASSERT_GT(daemon.Port(), 0) << daemon.FirstLine();
   EXPECT_NE(daemon.FirstLine().find(" songs from "), std::string::npos);
 
@@ -158,9 +167,9 @@ TEST(ZefLyricsd, NamesAnIpv6AddressInBrackets) {
   EXPECT_EQ(daemon.Stop(), 0);
 }
 
-TEST(ZefLyricsd, ImportsLrcFilesAndRefusesBadOptions) {
-  test::TempDir dir;
-  const std::string db = dir.Path("lib.sqlite");
+TEST_P(ZefLyricsdOver, ImportsLrcFilesAndRefusesBadOptions) {
+  test::TempDir& dir = places.dir;
+  const std::string db = places.New();
   dir.Write("Some Artist - Some Song.lrc", "[00:01.00]one\n[00:02.00]two\n");
   dir.Write("broken.lrc", "no tags, no times\n");
   dir.Write("ignored.txt", "[ar:X]\n[ti:Y]\n[00:01.00]z\n");
@@ -172,12 +181,14 @@ TEST(ZefLyricsd, ImportsLrcFilesAndRefusesBadOptions) {
   // One file could not be read as a song: the import says so in its status.
   EXPECT_EQ(run(bin + " import --db '" + db + "' '" + dir.Folder() + "'"), 1);
   std::string error;
-  auto library = LyricsLibrary::Open(db, &error);
+  auto library = OpenLibraryAt(db, &error);
   ASSERT_TRUE(library) << error;
-  auto song = library->FindExact("some artist", "some song");
+  std::optional<LibrarySong> song;
+  ASSERT_EQ(library->FindExact("some artist", "some song", &song), LibraryStatus::kOk);
   ASSERT_TRUE(song);
   EXPECT_EQ(song->lyrics, "[00:01:00]one\r\n[00:02:00]two\r\n");
-  EXPECT_FALSE(library->FindExact("X", "Y"));
+  ASSERT_EQ(library->FindExact("X", "Y", &song), LibraryStatus::kOk);
+  EXPECT_FALSE(song);
 
   EXPECT_EQ(run(bin + " import --db '" + db + "' '" + dir.Path("Some Artist - Some Song.lrc") + "'"), 0);
   EXPECT_EQ(run(bin + " --listen nowhere --db '" + db + "'"), 2);

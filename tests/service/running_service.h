@@ -6,22 +6,26 @@
 #include <memory>
 #include <string>
 
+#include "library_backends.h"
 #include "service/http_session.h"
 #include "service/lyrics_library.h"
 #include "service/lyrics_service.h"
-#include "support/temp_dir.h"
 
 namespace zef::test {
 
-// The real lyrics service in this process: a library in a temporary folder
+// The real lyrics service in this process: a new library of the backend
 // (without the demo songs unless asked for) served on 127.0.0.1 on a free
 // port, and a client session pointed at it with short time limits.
 class RunningService {
  public:
-  explicit RunningService(ServiceSettings settings = {}, bool demo = false) {
+  explicit RunningService(ServiceSettings settings = {}, bool demo = false,
+                          Backend backend = Backend::kSqlite)
+      : places(backend) {
+    where = places.New();
     std::string error;
-    library = LyricsLibrary::Open(dir.Path("lyrics.sqlite"), &error, demo);
+    library = OpenLibraryAt(where, &error, demo);
     EXPECT_TRUE(library) << error;
+    if (!library) return;
     settings.threads = 2;
     service = std::make_unique<LyricsService>(*library, settings);
     port = service->Start("127.0.0.1", 0);
@@ -31,7 +35,7 @@ class RunningService {
   }
   ~RunningService() {
     session.Close();
-    service->Stop();
+    if (service) service->Stop();
   }
 
   std::string HostPort() const { return "127.0.0.1:" + std::to_string(port); }
@@ -45,7 +49,8 @@ class RunningService {
     ASSERT_NE(library->PutSong(song), LyricsLibrary::PutResult::Failed);
   }
 
-  TempDir dir;
+  LibraryPlaces places;
+  std::string where;  // the library's file or URI
   std::unique_ptr<LyricsLibrary> library;
   std::unique_ptr<LyricsService> service;
   HttpSession session;

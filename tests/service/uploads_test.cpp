@@ -3,7 +3,6 @@
 // forms in a window of time, the uploads' share of the library, forms
 // without lyrics, and posts whose framing is ambiguous.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -13,7 +12,12 @@
 namespace zef {
 namespace {
 
+using test::Backend;
 using test::RunningService;
+
+// The uploads over each backend.
+class ServiceUploads : public testing::TestWithParam<Backend> {};
+ZEF_INSTANTIATE_FOR_BACKENDS(ServiceUploads);
 
 const std::string kMarking = "/tavrosel_unicode/sdkv2/marking.asp";
 
@@ -21,8 +25,8 @@ std::string Form(const std::string& contents) {
   return "filename=song&singer=ann&title=tale&fac_id=ZEFMANAGER01&mptime=01:00&contents=" + contents;
 }
 
-TEST(ServiceUploads, RefusesFormsWithoutLyricsOrTooLarge) {
-  RunningService s;
+TEST_P(ServiceUploads, RefusesFormsWithoutLyricsOrTooLarge) {
+  RunningService s({}, false, GetParam());
   LyricsAnswers& answers = s.service->Answers();
   struct Case {
     std::string body;
@@ -44,8 +48,8 @@ TEST(ServiceUploads, RefusesFormsWithoutLyricsOrTooLarge) {
   EXPECT_EQ(s.library->UploadCount(), 1);
 }
 
-TEST(ServiceUploads, EachClientHasItsUploadsPerWindow) {
-  RunningService s;  // 10 forms per client in 10 minutes
+TEST_P(ServiceUploads, EachClientHasItsUploadsPerWindow) {
+  RunningService s({}, false, GetParam());  // 10 forms per client in 10 minutes
   LyricsAnswers& answers = s.service->Answers();
   const auto start = UploadGate::Clock::now();
   for (int i = 0; i < 10; ++i) ASSERT_EQ(answers.Post(kMarking, Form("x"), "10.0.0.1", start).status, 200);
@@ -59,7 +63,7 @@ TEST(ServiceUploads, EachClientHasItsUploadsPerWindow) {
   EXPECT_EQ(s.library->UploadCount(), 12);
 }
 
-TEST(ServiceUploads, AnIpv6ClientIsKnownByItsNetwork) {
+TEST(UploadGate, AnIpv6ClientIsKnownByItsNetwork) {
   UploadGate gate(2, std::chrono::seconds(60));
   const auto now = UploadGate::Clock::now();
   std::chrono::seconds wait{0};
@@ -79,11 +83,11 @@ TEST(ServiceUploads, AnIpv6ClientIsKnownByItsNetwork) {
   EXPECT_TRUE(small.Admit("10.0.0.3", now + std::chrono::seconds(60), &wait));
 }
 
-TEST(ServiceUploads, UploadsTakeNoMoreThanTheirShareOfTheLibrary) {
+TEST_P(ServiceUploads, UploadsTakeNoMoreThanTheirShareOfTheLibrary) {
   ServiceSettings settings;
   settings.uploads_per_window = 1000;
   settings.max_upload_store_bytes = 1000;
-  RunningService s(settings);
+  RunningService s(settings, false, GetParam());
   LyricsAnswers& answers = s.service->Answers();
   const std::string form = Form(std::string(200, 'a'));
   // The bytes of its texts: the address, the five short values, the lyrics.
@@ -97,20 +101,17 @@ TEST(ServiceUploads, UploadsTakeNoMoreThanTheirShareOfTheLibrary) {
   EXPECT_EQ(s.library->UploadBytes(), 4 * bytes);
 
   // The count follows uploads removed by hand, also in a library opened again.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(s.dir.Path("lyrics.sqlite").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "DELETE FROM uploads WHERE id <= 2", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  s.places.Exec(s.where, "DELETE FROM uploads WHERE id <= 2");
   EXPECT_EQ(s.library->UploadBytes(), 2 * bytes);
   EXPECT_EQ(answers.Post(kMarking, form, "10.0.0.1").status, 200);
   std::string error;
-  auto again = LyricsLibrary::Open(s.dir.Path("lyrics.sqlite"), &error, false);
+  auto again = OpenLibraryAt(s.where, &error, false);
   ASSERT_TRUE(again) << error;
   EXPECT_EQ(again->UploadBytes(), 3 * bytes);
 }
 
-TEST(ServiceUploads, PostsOnTheWire) {
-  RunningService s;
+TEST_P(ServiceUploads, PostsOnTheWire) {
+  RunningService s({}, false, GetParam());
   const std::string head = "POST " + kMarking + " HTTP/1.1\r\nHost: x\r\n";
   const std::string form = Form("la la");
   struct Case {

@@ -46,8 +46,16 @@ inline Bytes OtherLyricsFrame(const std::string& language, const std::string& te
 // A whole tag: header with a syncsafe size, `frame_area`, `padding` zeros.
 inline Bytes Id3Tag(const Bytes& frame_area, size_t padding, int major = 3, uint8_t flags = 0) {
   uint32_t size = static_cast<uint32_t>(frame_area.size() + padding);
-  Bytes t{'I', 'D', '3', uint8_t(major), 0, flags, uint8_t((size >> 21) & 0x7F), uint8_t((size >> 14) & 0x7F),
-          uint8_t((size >> 7) & 0x7F), uint8_t(size & 0x7F)};
+  Bytes t{'I',
+          'D',
+          '3',
+          uint8_t(major),
+          0,
+          flags,
+          uint8_t((size >> 21) & 0x7F),
+          uint8_t((size >> 14) & 0x7F),
+          uint8_t((size >> 7) & 0x7F),
+          uint8_t(size & 0x7F)};
   Append(t, frame_area);
   t.resize(t.size() + padding, 0);
   return t;

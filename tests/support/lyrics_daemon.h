@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,19 +17,29 @@ namespace zef::test {
 
 // zef-lyricsd itself: started on a free loopback port (its first line of
 // output names the port; `listen` may choose another address), stopped
-// with SIGTERM.
+// with SIGTERM. A PostgreSQL library (a URI) is named through the
+// environment (ZEF_LYRICSD_DB), a file with --db (none when `db` is empty:
+// `extra` names it then); with `stderr_path`, what the service writes to
+// stderr goes into that file.
 class LyricsDaemon {
  public:
   LyricsDaemon(const std::string& db, const std::string& extra = "",
-               const std::string& listen = "127.0.0.1:0") {
-    std::string command =
-        std::string(ZEF_BIN_DIR) + "/zef-lyricsd --db '" + db + "' --listen '" + listen + "' " + extra;
+               const std::string& listen = "127.0.0.1:0", const std::string& stderr_path = "") {
+    const bool uri = db.rfind("postgres", 0) == 0;
+    std::string command = std::string(ZEF_BIN_DIR) + "/zef-lyricsd " +
+                          (uri || db.empty() ? "" : "--db '" + db + "' ") + "--listen '" + listen + "' " +
+                          extra;
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], 1);
       ::close(out[0]);
+      if (uri) setenv("ZEF_LYRICSD_DB", db.c_str(), 1);
+      if (!stderr_path.empty()) {
+        int err = ::open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (err >= 0) dup2(err, 2);
+      }
       execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -43,6 +54,7 @@ class LyricsDaemon {
   ~LyricsDaemon() { Stop(); }
 
   int Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   const std::string& FirstLine() const { return first_line_; }
 
   // SIGTERM, then the exit status (bounded wait).

@@ -30,7 +30,8 @@ inline CommandResult RunCommand(const std::string& command) {
 // output with `with_stderr`, and is dropped otherwise. `env` is put in front
 // of the command ("NAME='value' ...").
 inline CommandResult RunZef(const std::string& args, bool with_stderr, const std::string& env = "") {
-  return RunCommand(env + std::string(ZEF_BIN_DIR) + "/zef " + args + (with_stderr ? " 2>&1" : " 2>/dev/null"));
+  return RunCommand(env + std::string(ZEF_BIN_DIR) + "/zef " + args +
+                    (with_stderr ? " 2>&1" : " 2>/dev/null"));
 }
 
 }  // namespace zef::test

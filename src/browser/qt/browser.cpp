@@ -57,6 +57,13 @@ Browser::Browser(FolderTree* tree, MusicList* list, QObject* parent)
     QApplication::restoreOverrideCursor();
   });
 
+  // A stick renamed elsewhere shows its new label when the user comes back
+  // to the tree.
+  connect(tree_, &FolderTree::focusGained, this, [this] {
+    drives_.Refresh(false);
+    tree_->Model()->UpdateDrives(drives_);
+  });
+
   connect(list_, &MusicList::listingFinished, this, &Browser::OnListingFinished);
   connect(list_, &MusicList::pathShown, this, &Browser::addressChanged);
   connect(list_, &MusicList::statusTexts, this, &Browser::statusTexts);

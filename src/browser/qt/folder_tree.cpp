@@ -212,6 +212,11 @@ void FolderTree::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
 }
 
+void FolderTree::focusInEvent(QFocusEvent* event) {
+  QTreeView::focusInEvent(event);
+  emit focusGained();
+}
+
 void FolderTree::startDrag(Qt::DropActions) {
   QModelIndex index = currentIndex();
   if (model_->KindOf(index) != FolderTreeModel::Kind::kFolder) return;  // drives and the like stay

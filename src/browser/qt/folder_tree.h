@@ -83,12 +83,15 @@ class FolderTree : public QTreeView {
   void arrowKeyMoved();
   // The computer item was expanded: its drives' sizes and texts are due.
   void computerExpanded();
+  // The tree got the keyboard focus: the drives' labels are read again.
+  void focusGained();
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void startDrag(Qt::DropActions actions) override;
   void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;

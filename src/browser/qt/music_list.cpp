@@ -58,7 +58,8 @@ MusicList::MusicList(QWidget* parent) : QTreeView(parent), model_(new MusicListM
   setIconSize(QSize(16, 16));
   header()->setSectionsClickable(true);
   header()->setSortIndicatorShown(true);
-  header()->setStretchLastSection(false);
+  // The last column takes what the others leave, so the list has no blank strip.
+  header()->setStretchLastSection(true);
   header()->setSectionsMovable(false);
   header()->setHighlightSections(false);
   connect(header(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -329,8 +330,9 @@ void MusicList::keyPressEvent(QKeyEvent* event) {
     return command(Command::kProperties);
   }
   if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    // A folder opens; one music file alone opens its lyrics search.
     std::vector<int> rows = SelectedRows();
-    if (!rows.empty() && !model_->Row(rows.front()).IsMusicFile()) Open(rows.front());
+    if (!rows.empty() && (!model_->Row(rows.front()).IsMusicFile() || rows.size() == 1)) Open(rows.front());
     event->accept();
     return;
   }

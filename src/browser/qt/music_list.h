@@ -115,7 +115,7 @@ class MusicList : public QTreeView {
   void countsChanged(const QString& music_files, const QString& marked_files);
   // Enter or a double-click on a folder, drive or place row.
   void openRequested(const std::string& path, Mode mode);
-  // A double-click on a music file.
+  // A double-click on a music file, or Enter on the one selected music file.
   void musicFileActivated(const std::string& path);
   void commandRequested(Command command);
   // The list's context menu is asked for (right button, the menu key): a

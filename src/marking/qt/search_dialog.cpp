@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -171,6 +172,12 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
     if (row != chosen_) ChooseRow(row);
     MarkWithChosen();
   });
+  // The keyboard's way: moving in the results shows a result's lyrics, as a
+  // click does, and Enter there marks with it, as a double click does.
+  connect(results_view_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (results_view_->hasFocus() && row != chosen_) ChooseRow(row);
+  });
+  results_view_->installEventFilter(this);
   connect(marking_, &QPushButton::clicked, this, &SearchDialog::MarkWithChosen);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   connect(prev_, &QPushButton::clicked, this, &SearchDialog::ShowPrevious);
@@ -181,6 +188,19 @@ SearchDialog::SearchDialog(SearchFileList files, Setup setup, QWidget* parent)
 }
 
 SearchDialog::~SearchDialog() = default;
+
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == results_view_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && results_view_->currentRow() >= 0) {
+      // Taken here, so that the default button (Search) is not pressed too.
+      if (results_view_->currentRow() != chosen_) ChooseRow(results_view_->currentRow());
+      MarkWithChosen();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
 
 QString SearchDialog::StatusText() const { return status_->toPlainText(); }
 

@@ -25,8 +25,9 @@ class MarkingEngine;
 // The lyrics search dialog ("Halvorn ZEF Search") for one file, or for a
 // list of files stepped through with PREV and NEXT. It shows the file's
 // tag information, searches the lyrics service by artist and title, shows
-// the lyrics of a result on a click and marks the file with a result on a
-// double click or the Marking button. Every request runs away from the
+// the lyrics of a result on a click (or when the keys move onto it) and
+// marks the file with a result on a double click, Enter in the results or
+// the Marking button. Every request runs away from the
 // user interface thread while a small wait window shows.
 class SearchDialog : public QDialog {
   Q_OBJECT
@@ -60,6 +61,9 @@ class SearchDialog : public QDialog {
  signals:
   // A file was marked: its row in the music list needs reading again.
   void fileMarked(const QString& path);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowFile();

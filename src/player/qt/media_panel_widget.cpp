@@ -270,7 +270,8 @@ void MediaPanelWidget::SetPreview(PanelPreview& preview) { panel_.SetPreview(pre
 
 void MediaPanelWidget::SetPreviewDisplay(QWidget* display) {
   if (display == nullptr || display == display_) return;
-  display_row_->replaceWidget(display_, display);
+  // The row's item of the old display is the caller's to delete.
+  delete display_row_->replaceWidget(display_, display);
   display->setParent(this);
   display->show();
   if (display_ == preview_display_) preview_display_->hide();

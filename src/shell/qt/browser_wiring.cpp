@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "browser/qt/browser.h"
 #include "browser/qt/folder_tree.h"
+#include "browser/qt/folder_tree_model.h"
 #include "browser/qt/music_list.h"
 #include "shell/qt/info_panel.h"
 #include "shell/qt/main_window.h"
@@ -15,6 +17,14 @@
 
 namespace zef {
 namespace {
+
+void ProbeOrder(MusicList* list) {
+  std::fprintf(stderr, "zef-manager: list sorted %d %s:", list->SortState().SortColumn(),
+               list->SortState().Ascending() ? "ascending" : "descending");
+  for (const MusicListRow& row : list->Model()->Rows()) std::fprintf(stderr, " [%s]", row.Name().c_str());
+  std::fprintf(stderr, "\n");
+  std::fflush(stderr);
+}
 
 // Where the rows are and in what order, for the journeys.
 void Probe(MusicList* list) {
@@ -25,18 +35,28 @@ void Probe(MusicList* list) {
     const QPoint header = list->header()->mapToGlobal(QPoint(0, 0));
     std::fprintf(stderr, "zef-manager: list rows %d %d %d %d header %d %d\n", top.x(), top.y(),
                  list->viewport()->width(), row_height, header.x(), header.y());
-    std::fflush(stderr);
+    ProbeOrder(list);
   });
-  QObject::connect(list->Model(), &QAbstractItemModel::layoutChanged, list, [list] {
-    std::fprintf(stderr, "zef-manager: list sorted %d %s:", list->SortState().SortColumn(),
-                 list->SortState().Ascending() ? "ascending" : "descending");
-    for (const MusicListRow& row : list->Model()->Rows()) std::fprintf(stderr, " [%s]", row.Name().c_str());
-    std::fprintf(stderr, "\n");
-    std::fflush(stderr);
-  });
+  QObject::connect(list->Model(), &QAbstractItemModel::layoutChanged, list, [list] { ProbeOrder(list); });
 }
 
 }  // namespace
+
+ListMenuContext ListMenuContextOf(const MusicList::MenuFacts& facts) {
+  ListMenuContext context;
+  // The desktop item lists the drives here: the drive list's greying.
+  context.place = facts.mode == MusicList::Mode::kFolderList ? ListMenuContext::Place::kFolder
+                                                             : ListMenuContext::Place::kDriveOrShellList;
+  context.row_count = facts.rows;
+  context.selected = facts.selected;
+  if (facts.single_music_file) {
+    FileFacts file;
+    file.music_file = true;
+    file.marking_state = facts.single_marking_state;
+    context.single = file;
+  }
+  return context;
+}
 
 Browser* PlugBrowser(MainWindow& window) {
   auto* tree = new FolderTree(&window);
@@ -55,14 +75,28 @@ Browser* PlugBrowser(MainWindow& window) {
                     [browser] { browser->RelistCurrent(); });
   window.SetCommand(static_cast<int>(WindowMessage::kRebuildTree), [browser] { browser->RebuildTree(); });
 
-  // The tree's menu (its commands act on the selected item), the list's
-  // menu, and the commands without a control.
-  window.SetCommand(32784, [browser] { browser->NewFolderInTree(browser->Tree()->SelectedItem()); });
-  window.SetCommand(32785, [browser] { browser->RenameInTree(browser->Tree()->SelectedItem()); });
-  window.SetCommand(32786, [browser] { browser->DeleteFolder(browser->Tree()->SelectedItem()); });
-  window.SetCommand(32788, [browser] {
-    browser->ShowProperties(browser->Tree()->ItemPath(browser->Tree()->SelectedItem()));
-  });
+  // The tree's menu: only while the list shows a folder, only on a folder
+  // item (not on drives and the like); its commands act on the item under
+  // the pointer, or on the selected one when they come from elsewhere.
+  auto context_item = std::make_shared<QPersistentModelIndex>();
+  QObject::connect(tree, &FolderTree::contextMenuWanted, &window,
+                   [&window, tree, list, context_item](const QPoint& at, const QModelIndex& index) {
+                     if (list->ListMode() != MusicList::Mode::kFolderList || !index.isValid() ||
+                         tree->Model()->KindOf(index) != FolderTreeModel::Kind::kFolder)
+                       return;
+                     *context_item = index;
+                     window.ShowTreeMenu(at);
+                     *context_item = QPersistentModelIndex();
+                   });
+  auto tree_item = [tree, context_item]() -> QModelIndex {
+    return context_item->isValid() ? QModelIndex(*context_item) : tree->SelectedItem();
+  };
+  window.SetCommand(32784, [browser, tree_item] { browser->NewFolderInTree(tree_item()); });
+  window.SetCommand(32785, [browser, tree_item] { browser->RenameInTree(tree_item()); });
+  window.SetCommand(32786, [browser, tree_item] { browser->DeleteFolder(tree_item()); });
+  window.SetCommand(32788, [browser, tree_item] { browser->ShowProperties(browser->Tree()->ItemPath(tree_item())); });
+  // The list's menu greys its items by what the list holds and selects.
+  window.SetListMenuContext([list] { return ListMenuContextOf(list->Facts()); });
   window.SetCommand(32852, [browser] { browser->NewFolderInList(); });
   window.SetCommand(32831, [list] { list->SelectAll(); });
   window.SetCommand(32806, [browser] { browser->RelistCurrent(); });

@@ -41,6 +41,8 @@ void JourneyProbe::ReportButtons() {
     if (button && button->isVisible())
       Say(QStringLiteral("button %1 %2").arg(button->Id()).arg(Place(button)));
   }
+  if (auto* chooser = root_->findChild<QWidget*>(QStringLiteral("modelChooser")); chooser && chooser->isVisible())
+    Say(QStringLiteral("place modelChooser %1").arg(Place(chooser)));
 }
 
 bool JourneyProbe::eventFilter(QObject* watched, QEvent* event) {

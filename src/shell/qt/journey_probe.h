@@ -10,8 +10,8 @@ namespace zef {
 // For the journeys that drive the real program with real input events
 // (ZEF_WIDGET_PROBE set): writes on standard error where things are on the
 // screen, as "zef-manager: button ID X Y WIDTH HEIGHT" for every visible
-// skinned button under `root` when the probe starts and whenever a probed
-// panel is shown, and "zef-manager: shown NAME X Y WIDTH HEIGHT" or
+// skinned button under `root` (and "zef-manager: place modelChooser X Y W H")
+// when the probe starts and whenever a probed panel is shown, and "zef-manager: shown NAME X Y WIDTH HEIGHT" or
 // "zef-manager: hidden NAME" when a widget of `root` with an object name in
 // `names` is shown or hidden. Coordinates are global, in logical pixels.
 class JourneyProbe : public QObject {

@@ -79,15 +79,7 @@ void LyricsCommands::SearchLyrics(bool single_only) {
   const bool vbr = CurrentSupportsVbr();
   const bool wm_drm = CurrentSupportsWmDrm();
   if (selected.size() == 1) {
-    // A folder row alone is not searched.
-    if (selected[0].marking_text.empty()) return;
-    const std::string refusal = CheckSingleFileForSearch(&selected[0], vbr, wm_drm);
-    if (!refusal.empty()) {
-      setup_.messages->Show(refusal, MessageKind::Information);
-      return;
-    }
-    if (setup_.stop_playback) setup_.stop_playback();
-    OpenSearch({selected[0].path}, false);
+    SearchOne(selected[0]);
     return;
   }
   if (single_only) return;
@@ -97,6 +89,25 @@ void LyricsCommands::SearchLyrics(bool single_only) {
   std::vector<std::string> paths;
   for (const ListedFile& f : filter.accepted) paths.push_back(f.path);
   if (!paths.empty()) OpenSearch(std::move(paths), true);
+}
+
+void LyricsCommands::SearchFile(const std::string& path) {
+  batch_.clear();
+  for (const ListedFile& file : list_.SelectedFiles()) {
+    if (file.path == path) return SearchOne(file);
+  }
+}
+
+void LyricsCommands::SearchOne(const ListedFile& file) {
+  // A folder row is not searched.
+  if (file.marking_text.empty()) return;
+  const std::string refusal = CheckSingleFileForSearch(&file, CurrentSupportsVbr(), CurrentSupportsWmDrm());
+  if (!refusal.empty()) {
+    setup_.messages->Show(refusal, MessageKind::Information);
+    return;
+  }
+  if (setup_.stop_playback) setup_.stop_playback();
+  OpenSearch({file.path}, false);
 }
 
 void LyricsCommands::RunBatch(BatchRunner::Mode mode) {

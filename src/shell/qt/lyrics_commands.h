@@ -68,6 +68,9 @@ class LyricsCommands : public QObject {
   // The selection's search (button 3001, list menu); `single_only` for the
   // menu bar's "Search...", which works on one selected row only.
   void SearchLyrics(bool single_only = false);
+  // A double click or Enter on one music file's row: the search of that
+  // file, with the single-file checks. Nothing when it is not selected.
+  void SearchFile(const std::string& path);
 
   // The batch list of the last command (full paths), kept until the next.
   const std::vector<std::string>& BatchList() const { return batch_; }
@@ -80,6 +83,7 @@ class LyricsCommands : public QObject {
  private:
   ModelFacts CurrentModelFacts() const;
   void RunBatch(BatchRunner::Mode mode);
+  void SearchOne(const ListedFile& file);
   void OpenSearch(std::vector<std::string> paths, bool list_mode);
   int Exec(QDialog& dialog);
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "browser/qt/music_list.h"
 #include "marking/qt/batch_progress_dialog.h"
 #include "marking/qt/search_dialog.h"
 #include "platform/qt/bitmap_button.h"
@@ -104,6 +105,8 @@ LyricsCommands* PlugLyricsCommands(MainWindow& window, MusicList& list, MessageS
   auto* commands = new LyricsCommands(&window, *access, std::move(setup));
   QObject::connect(commands, &QObject::destroyed, [access] { delete access; });
   commands->Install(window);
+  QObject::connect(&list, &MusicList::musicFileActivated, commands,
+                   [commands](const std::string& path) { commands->SearchFile(path); });
   if (std::getenv("ZEF_LYRICS_PROBE")) Probe(window, commands);
   return commands;
 }

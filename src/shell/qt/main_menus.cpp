@@ -13,18 +13,22 @@ MainMenus::MainMenus(QWidget* window, std::function<void(int)> run)
       bar_(new QMenuBar(window)),
       list_menu_(new QMenu(window)),
       tree_menu_(new QMenu(window)) {
+  // Every command of the window is in a menu (Alt and the underlined
+  // letter opens one) and the frequent ones have a shortcut as well.
   QMenu* file = bar_->addMenu(Tr("&File"));
-  Add(file, "E&xit", 57665);
+  Add(file, "E&xit", 57665)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   QMenu* lyrics = bar_->addMenu(Tr("&Lyrics"));
-  Add(lyrics, "ZEF Marking", 32775);
-  Add(lyrics, "Search...", 32776);
-  Add(lyrics, "Delete Lyrics", 32777);
+  Add(lyrics, "ZEF Marking", 32775)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  Add(lyrics, "Search...", 32776)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  Add(lyrics, "Delete Lyrics", 32777)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
   lyrics->addSeparator();
-  Add(lyrics, "Preview...", 32778);
+  Add(lyrics, "Sync &Editor", 3003)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  Add(lyrics, "Preview...", 32778)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
   QMenu* tools = bar_->addMenu(Tr("&Tools"));
   Add(tools, "Option...", 32774);
+  Add(tools, "&Full Screen", 3011)->setShortcut(QKeySequence(Qt::Key_F11));
 
   QMenu* help = bar_->addMenu(Tr("&Help"));
   Add(help, "&About ZEF Manager...", 57664);

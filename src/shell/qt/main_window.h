@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "service/lyrics_service_link.h"
 #include "shell/command_availability.h"
+#include "shell/command_rules.h"
 #include "shell/main_window_layout.h"
 #include "shell/qt/editor_key_handler.h"
 #include "shell/qt/startup_worker.h"
@@ -21,6 +22,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 
 namespace zef {
 
@@ -74,6 +76,15 @@ class MainWindow : public QWidget {
   // changed meanwhile. Leaving shows the media panel as the Preview button
   // says.
   void ShowEditor(bool shown);
+
+  // Where the list's context menu opens (the browser tells), for greying
+  // its items; without it only what cannot run is greyed.
+  void SetListMenuContext(std::function<ListMenuContext()> context) { list_menu_context_ = std::move(context); }
+  // The list's context menu with its items greyed for the list as it is now.
+  QMenu* PrepareListMenu();
+  // Opens the tree's context menu at `global` (its commands act on the
+  // item the browser chose).
+  void ShowTreeMenu(const QPoint& global);
 
   // Shows the window and starts the start-up worker.
   void Start();
@@ -166,6 +177,7 @@ class MainWindow : public QWidget {
   QPointer<ShellPanel> editor_panel_;
   QPointer<ShellPanel> editor_bar_;
   EditorKeyHandler* editor_keys_ = nullptr;
+  std::function<ListMenuContext()> list_menu_context_;
 
   QWidget* tree_ = nullptr;
   QWidget* list_ = nullptr;

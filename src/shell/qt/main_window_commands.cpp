@@ -200,6 +200,10 @@ void MainWindow::RunCommand(int command) {
     case 57665:
       BeginClose();
       return;
+    case 3011:
+    case 3013:
+      ToggleFullScreen();
+      return;
     case 32778: {
       auto* preview = static_cast<ToggleButton*>(buttons_[3004]);
       preview->SetState(!preview->IsOn());
@@ -332,9 +336,17 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && event->position().y() < skin::kCaptionHeight) ToggleFullScreen();
 }
 
-void MainWindow::ShowListMenu(const QPoint& global) {
+QMenu* MainWindow::PrepareListMenu() {
   menus_->Update(availability_);
-  menus_->ListMenu()->exec(global);
+  if (list_menu_context_) menus_->GreyListItems(GreyedListMenuItems(list_menu_context_()), availability_);
+  return menus_->ListMenu();
+}
+
+void MainWindow::ShowListMenu(const QPoint& global) { PrepareListMenu()->exec(global); }
+
+void MainWindow::ShowTreeMenu(const QPoint& global) {
+  menus_->Update(availability_);
+  menus_->TreeMenu()->exec(global);
 }
 
 bool MainWindow::FilterKey(QObject* watched, QKeyEvent* key) {

@@ -347,6 +347,29 @@ class BrowserTest : public QObject {
     Browse()->StopDriveWatch();
   }
 
+  void theTreeReadsTheDriveLabelsAgainWhenItGetsTheFocus() {
+    fs::create_directories(dir_->Path("stick"));
+    fs::create_directories(dir_->Path("labels"));
+    dir_->Write("mounts", "/dev/fake-stick " + dir_->Path("stick") + " vfat rw 0 0\n");
+    DriveTable::Sources sources;
+    sources.mounts_file = dir_->Path("mounts");
+    sources.labels_folder = dir_->Path("labels");
+    sources.gvfs_folder = dir_->Path("none");
+    Browse()->SetDriveSources(sources);
+    Browse()->Start(dir_->Path("stick/"));
+    QVERIFY(WaitListed(dir_->Path("stick/")));
+    FolderTreeModel* model = Tree()->Model();
+    const QModelIndex drive = model->index(0, 0, model->ComputerIndex());
+    auto text = [&] { return model->data(drive, Qt::DisplayRole).toString(); };
+    QVERIFY(!text().contains("Holiday"));
+    // Labelled elsewhere (a link in the labels folder, as udev makes them).
+    fs::create_symlink("/dev/fake-stick", dir_->Path("labels/Holiday"));
+    QVERIFY(!text().contains("Holiday"));
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(Tree(), &focus);
+    QVERIFY2(text().contains("Holiday"), qPrintable(text()));
+  }
+
   void refreshMessagesRelistAndRebuild() {
     dir_->Write("Music/New.mp3", "x");
     PostMessage(Browse(), WindowMessage::kRelistTreeItem);

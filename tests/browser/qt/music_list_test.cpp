@@ -127,6 +127,15 @@ class MusicListTest : public QObject {
     QTest::keyClick(&list, Qt::Key_Return);
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.front().front().value<std::string>(), music_ + "Albums/");
+    // Enter on one music file opens its search; on several files nothing.
+    QSignalSpy activated(&list, &MusicList::musicFileActivated);
+    list.SelectNames({"Rain.ogg", "Chirp.mp3"});
+    QTest::keyClick(&list, Qt::Key_Return);
+    QCOMPARE(activated.size(), 0);
+    list.SelectNames({"Rain.ogg"});
+    QTest::keyClick(&list, Qt::Key_Return);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.front().front().value<std::string>(), music_ + "Rain.ogg");
   }
 
   void theContextMenuGoesToAWindowThatFiltersItOrToTheSignal() {

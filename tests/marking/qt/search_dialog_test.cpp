@@ -111,6 +111,31 @@ class SearchDialogTest : public QObject {
     QVERIFY(open.dialog.StatusText().contains("second line"));
   }
 
+  // The same with the keyboard: the arrow keys in the results show a
+  // result's lyrics, Enter there marks with it and does not search again.
+  void theKeyboardChoosesAndMarksAResult() {
+    const std::string path = fixture_.Copy("mp3/id3v2.mp3", "track02.mp3");
+    Open open(SearchFileList::Single(path), fixture_.session);
+    open.Type("Some Singer", "");
+    open.Button("search")->click();
+    QCOMPARE(open.chimes, 1);
+    open.dialog.show();
+    open.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&open.dialog));
+    QTableWidget* results = open.Results();
+    results->setFocus();
+    QTRY_VERIFY(results->hasFocus());
+    QTest::keyClick(results, Qt::Key_Down);
+    QCOMPARE(open.dialog.ChosenRow(), 0);
+    QVERIFY(open.dialog.StatusText().contains("Hello & welcome"));
+    QVERIFY(test::LyricsFixture::Records(path).empty());
+    QTest::keyClick(results, Qt::Key_Return);
+    QCOMPARE(open.Messages(), std::vector<std::string>{"Lyric Marking is Complete."});
+    QVERIFY(test::LyricsFixture::Records(path) == test::LyricsFixture::ServiceRecords());
+    QCOMPARE(open.chimes, 1);  // no second search
+    QCOMPARE(results->rowCount(), 1);
+  }
+
   void nothingFoundAsksForOtherWords() {
     Open open(SearchFileList::Single(fixture_.Copy("mp3/id3v2.mp3", "a.mp3")), fixture_.session);
     open.Type("Nobody", "Nothing at all");

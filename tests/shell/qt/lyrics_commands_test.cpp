@@ -186,6 +186,19 @@ class LyricsCommandsTest : public QObject {
     QCOMPARE(c.opened.size(), size_t(2));
     QCOMPARE(c.opened[1].search_files, (std::vector<std::string>{ok, ogg}));
     QCOMPARE(c.opened[1].batch, (std::vector<std::string>{ok, ogg}));
+
+    // A double click on one of the selected files searches that file alone,
+    // with the same checks; a path not selected opens nothing.
+    c.messages.messages.clear();
+    c.commands->SearchFile(ogg);
+    QCOMPARE(c.opened.size(), size_t(3));
+    QCOMPARE(c.opened[2].search_files, std::vector<std::string>{ogg});
+    c.commands->SearchFile(c.list.folder + "locked.mp3");
+    QCOMPARE(c.Messages(),
+             std::vector<std::string>{"Sorry, You can't input lyrics, because of DRM protection."});
+    c.commands->SearchFile(c.list.folder + "elsewhere.mp3");
+    c.commands->SearchFile(c.list.folder + "sub");
+    QCOMPARE(c.opened.size(), size_t(3));
   }
 
   // The main window's buttons and menu commands reach the commands once

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/qt/main_window.h"
 
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include "platform/qt/shell_panel.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/toggle_button.h"
+#include "shell/qt/browser_wiring.h"
 #include "shell/qt/status_bar.h"
 #include "shell/window_geometry.h"
 
@@ -47,6 +49,44 @@ class MainWindowTest : public QObject {
     window_ = std::make_unique<MainWindow>(*settings_, catalogue_, messages_, ShellValues{});
   }
   void cleanup() { window_.reset(); }
+
+  // The list's menu greys by what the list holds and selects, on top of
+  // what cannot run.
+  void theListMenuGreysItsItemsByTheList() {
+    for (Feature f : {Feature::kMusicList, Feature::kBatchDialogs, Feature::kSearchDialog, Feature::kMediaPanel,
+                      Feature::kSyncEditor, Feature::kFileOperations})
+      window_->ProvideFeature(f);
+    MusicList::MenuFacts facts;
+    facts.mode = MusicList::Mode::kFolderList;
+    facts.rows = 3;
+    facts.selected = 1;
+    facts.single_music_file = true;
+    facts.single_marking_state = 5;  // no block: nothing to delete
+    window_->SetListMenuContext([&] { return ListMenuContextOf(facts); });
+    auto enabled = [&](std::initializer_list<int> commands) {
+      QMenu* menu = window_->PrepareListMenu();
+      QList<bool> out;
+      for (int command : commands) {
+        for (QAction* a : menu->actions()) {
+          if (!a->isSeparator() && a->data().toInt() == command) out << a->isEnabled();
+        }
+      }
+      return out;
+    };
+    // Play, Edit, Search, New Folder, Select All, Delete, Rename, Delete Lyrics
+    const std::initializer_list<int> items = {32779, 32780, 32804, 32852, 32831, 32799, 32805, 32771};
+    QCOMPARE(enabled(items), (QList<bool>{true, true, true, false, true, true, true, false}));
+    facts.single_marking_state = 100;
+    QCOMPARE(enabled(items), (QList<bool>{true, true, true, false, true, true, true, true}));
+    facts.selected = 2;
+    facts.single_music_file = false;
+    QCOMPARE(enabled(items), (QList<bool>{false, false, false, false, true, true, true, false}));
+    facts.mode = MusicList::Mode::kDriveList;
+    QCOMPARE(enabled(items), (QList<bool>{false, false, false, false, true, false, false, false}));
+    facts.mode = MusicList::Mode::kFolderList;
+    facts.rows = facts.selected = 0;
+    QCOMPARE(enabled(items), (QList<bool>{false, false, false, true, false, false, false, false}));
+  }
 
   void theStartUpWorkerKeepsTheWindowDisabledUntilTheServiceAnswers() {
     QSignalSpy ready(window_.get(), &MainWindow::BrowserReady);
