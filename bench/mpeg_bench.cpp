@@ -71,7 +71,7 @@ void AnalyseFrames(benchmark::State& state) {
   int play_time = 0;
   int bit_rate = 0;
   for (auto _ : state) {
-    zef::FileInfo info;
+    zef::MediaInfo info;
     info.Clear();
     play_time = zef::AnalyseMp3Frames(file.Path(), bit_rate, info, sink);
     benchmark::DoNotOptimize(play_time);

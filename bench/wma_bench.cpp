@@ -16,6 +16,7 @@
 
 #include "media/id3_tags.h"
 #include "platform/message_sink.h"
+#include "zef/file_info_reader.h"
 #include "zef/wma_lyrics.h"
 
 namespace {

@@ -7,11 +7,12 @@
 #include <span>
 
 #include "fuzz/fuzz_support.h"
-#include "media/file_info.h"
 #include "media/id3_tags.h"
 #include "platform/message_sink.h"
-#include "zef/id3v2_tag.h"
+#include "zef/file_info.h"
+#include "zef/file_info_reader.h"
 #include "zef/id3v2_upgrade.h"
+#include "zef/lyrics_frame.h"
 #include "zef/mp3_lyrics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
-#include "media/file_info.h"
 #include "media/mp3_play_time.h"
 #include "media/mpa_file.h"
 #include "platform/message_sink.h"
+#include "zef/file_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zef;

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "media/file_info.h"
 #include "media/ogg_info.h"
 #include "zef/file_block.h"
+#include "zef/file_info.h"
+#include "zef/file_info_reader.h"
 #include "zef/ogg_lyrics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

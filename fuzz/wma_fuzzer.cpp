@@ -7,10 +7,11 @@
 
 #include "fuzz/fuzz_support.h"
 #include "media/asf_header.h"
-#include "media/file_info.h"
 #include "media/wma_attributes.h"
 #include "media/wma_editor.h"
 #include "zef/file_block.h"
+#include "zef/file_info.h"
+#include "zef/file_info_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zef;

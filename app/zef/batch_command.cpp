@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "cli_context.h"
+#include "editor/lyrics_file_reader.h"
 #include "editor/sidecar_lyrics.h"
+#include "lyrics/model_catalogue.h"
 #include "marking/batch_runner.h"
 #include "marking/marking_engine.h"
 #include "marking/marking_results.h"
@@ -43,10 +45,12 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& paths, boo
     std::vector<std::string> found;
     auto take = [&](const fs::directory_entry& e) {
       std::error_code ignored;
-      if (e.is_regular_file(ignored) && CheckMarkable(e.path().string()) >= 0) found.push_back(e.path().string());
+      if (e.is_regular_file(ignored) && CheckMarkable(e.path().string()) != kNotMusicName)
+        found.push_back(e.path().string());
     };
     if (recursive) {
-      for (const auto& e : fs::recursive_directory_iterator(p, fs::directory_options::skip_permission_denied, ec)) {
+      for (const auto& e :
+           fs::recursive_directory_iterator(p, fs::directory_options::skip_permission_denied, ec)) {
         take(e);
       }
     } else {
@@ -117,9 +121,9 @@ struct BatchOptions {
 int MarkFromSidecar(const std::string& path, const std::string& copy_to, MessageSink& sink) {
   const std::optional<std::string> sidecar = FindSidecarLyrics(path);
   if (!sidecar) return BatchRunner::kSkipped;
-  std::string text;
-  if (!LyricsTextOfFile(*sidecar, text, sink)) return kLyricsFileUnreadable;
-  return MarkTextFile(path, text, copy_to, sink);
+  const std::optional<std::string> text = ImportedLyricsText(*sidecar, CurrentModelParams(), sink);
+  if (!text) return kLyricsFileUnreadable;
+  return MarkTextFile(path, *text, copy_to, sink);
 }
 
 int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, const BatchOptions& options,
@@ -138,7 +142,7 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, cons
     fs::create_directories(copy_to, ec);
   }
 
-  std::shared_ptr<void> link;
+  std::unique_ptr<LyricsServiceLink> link;
   std::unique_ptr<LyricsClient> client;
   std::unique_ptr<MarkingEngine> engine;
   if (from_service) {
@@ -187,8 +191,9 @@ int RunBatch(BatchRunner::Mode mode, const std::vector<std::string>& paths, cons
   std::printf("%s\n%s\n", runner.DoneText().c_str(), runner.FailedText().c_str());
   if (options.sidecars) std::printf("%s\n", runner.SkippedText().c_str());
   for (const BatchRunner::FileResult& f : runner.failures()) {
-    std::printf("%s: %s\n", f.path.c_str(),
-                mode == BatchRunner::Mode::kMark ? MarkingResultText(f.code, f.detail).c_str() : "No ZEF files");
+    std::printf(
+        "%s: %s\n", f.path.c_str(),
+        mode == BatchRunner::Mode::kMark ? MarkingResultText(f.code, f.detail).c_str() : "No ZEF files");
   }
   return runner.failed() == 0 && !runner.cancelled() ? kExitOk : kExitFailure;
 }

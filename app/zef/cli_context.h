@@ -10,6 +10,7 @@
 
 #include "platform/message_sink.h"
 #include "platform/settings_store.h"
+#include "service/lyrics_service_link.h"
 
 namespace zef::cli {
 
@@ -47,12 +48,11 @@ std::vector<Command> AddBatchCommands(CLI::App& app, Context& context);
 std::vector<Command> AddSyncCommands(CLI::App& app, Context& context);
 std::vector<Command> AddServiceCommands(CLI::App& app, Context& context);
 
-// Points the process-wide lyrics transport (Transport()) at the service of
-// --service, or starts the built-in local service in this process over the
-// user's library and points it there. Keep the result while the service is
-// used: dropping it closes the transport and stops the built-in service.
-// nullptr, after a message, when the built-in service cannot start.
-std::shared_ptr<void> ConnectLyricsService(const Context& context);
+// The link to the service of --service, or to the built-in local service
+// started in this process over the user's library, with the process-wide
+// transport pointed there. Keep it while the service is used. nullptr, after
+// a message, when the built-in service cannot start.
+std::unique_ptr<LyricsServiceLink> ConnectLyricsService(const Context& context);
 
 // Narrow ANSI text as UTF-8 for the terminal and JSON.
 std::string Utf8(std::string_view ansi);

@@ -8,9 +8,10 @@
 #include "cli_context.h"
 #include "lyrics/model_catalogue.h"
 #include "media/id3_tags.h"
+#include "media/music_format.h"
 #include "media/ogg_info.h"
-#include "platform/file_extension.h"
 #include "zef/block_decoder.h"
+#include "zef/file_info_reader.h"
 
 namespace zef::cli {
 
@@ -32,12 +33,14 @@ int RunInfo(const std::vector<std::string>& paths, bool json, MessageSink& sink)
   for (const std::string& path : paths) {
     FileInfo info;
     info.Clear();
-    const bool mp3 = HasExtension(path, "mp3"), ogg = HasExtension(path, "ogg"), wma = HasExtension(path, "wma");
-    bool ok = ogg ? ReadOggInfo(path, info) : (mp3 || wma) && ReadTags(path, info, mp3, sink);
+    const MusicFormat format = MusicFormatOf(path);
+    const bool mp3 = format == MusicFormat::kMp3, ogg = format == MusicFormat::kOgg;
+    const bool music = mp3 || ogg || IsWmaContainer(format);
+    const bool ok = ogg ? ReadOggInfo(path, info) : music && ReadTags(path, info, mp3, sink);
     if (!ok || (mp3 && info.marking_state == kStateCannotOpen)) {
       ++failed;
       std::fprintf(stderr, "%s: %s\n", path.c_str(),
-                   mp3 || ogg || wma ? "cannot be read" : "not a music file of a kind this program reads");
+                   music ? "cannot be read" : "not a music file of a kind this program reads");
       continue;
     }
     const std::string label = info.marking_state == kStateMarked ? ModelLabel(info.model_name)

@@ -6,9 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_context.h"
-#include "editor/sidecar_lyrics.h"
+#include "editor/lyrics_file_reader.h"
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "marking/result_text.h"
 #include "marking/text_marking.h"
 #include "media/id3_tags.h"
@@ -25,8 +24,9 @@ namespace {
 int RunMarkText(const std::string& path, const std::string& lyrics_path, MessageSink& sink) {
   std::string text;
   if (HasExtension(lyrics_path, "lrc") || HasExtension(lyrics_path, "snc")) {
-    // An imported file becomes synced rows, exported as the editor does.
-    if (!LyricsTextOfFile(lyrics_path, text, sink)) return kExitFailure;
+    std::optional<std::string> imported = ImportedLyricsText(lyrics_path, CurrentModelParams(), sink);
+    if (!imported) return kExitFailure;
+    text = std::move(*imported);
   } else if (!ReadInput(lyrics_path, text)) {
     std::fprintf(stderr, "%s: cannot be read\n", lyrics_path.c_str());
     return kExitFailure;

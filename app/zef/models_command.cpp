@@ -47,14 +47,8 @@ int RunModels(bool json) {
 
 std::string RecordText(const LineRecord& r, bool fixed, bool utf8) {
   if (utf8) return std::string(r.begin() + 6, r.begin() + 6 + r[5]);
-  std::u16string units;
-  if (fixed) {
-    for (size_t s = 0; s < kFixedSlots; ++s) units += static_cast<char16_t>(r[6 + 3 * s] | (r[7 + 3 * s] << 8));
-    while (!units.empty() && units.back() == u' ') units.pop_back();
-  } else {
-    for (size_t k = 0; k + 1 < r[5]; k += 2) units += static_cast<char16_t>(r[6 + k] | (r[7 + k] << 8));
-  }
-  return CodePage::Ucs2ToUtf8(units);
+  const std::span<const uint8_t> bytes(r);
+  return CodePage::Ucs2ToUtf8(fixed ? FixedRecordUnits(bytes) : Ucs2Units(bytes.subspan(6, r[5])));
 }
 
 int RunParse(const std::string& path, bool json, bool utf8, int duration_cs) {
@@ -72,9 +66,8 @@ int RunParse(const std::string& path, bool json, bool utf8, int duration_cs) {
     const int32_t time = fixed ? FixedRecordTime(r) : VariableRecordTime(r);
     const std::string record_text = RecordText(r, fixed, utf8);
     if (json) {
-      records.push_back({{"kind", r[0] == kLineStart ? "line" : "continuation"},
-                         {"time_cs", time},
-                         {"text", record_text}});
+      records.push_back(
+          {{"kind", r[0] == kLineStart ? "line" : "continuation"}, {"time_cs", time}, {"text", record_text}});
     } else {
       std::printf("%d [%02d:%02d:%02d] %s\n", r[0], time / 6000, time / 100 % 60, time % 100,
                   record_text.c_str());
@@ -112,7 +105,8 @@ std::vector<Command> AddModelsCommands(CLI::App& app, Context&) {
     int duration_cs = 0;
   };
   auto args = std::make_shared<ParseArgs>();
-  CLI::App* parse = app.add_subcommand("parse", "show the records a synced lyrics text gives for the current model");
+  CLI::App* parse =
+      app.add_subcommand("parse", "show the records a synced lyrics text gives for the current model");
   parse->add_flag("--json", args->json, "print JSON");
   parse->add_flag("--utf8", args->utf8, "records with UTF-8 text, as for OGG files");
   parse->add_option("--duration", args->duration_cs, "song duration in hundredths of a second");

@@ -6,14 +6,13 @@
 
 #include "cli_context.h"
 #include "lyrics/model_catalogue.h"
-#include "lyrics/synced_lyrics_parser.h"
+#include "marking/marking_engine.h"
 #include "marking/marking_results.h"
 #include "marking/result_text.h"
 #include "platform/code_page.h"
 #include "service/answer_lists.h"
 #include "service/http_session.h"
 #include "service/lyrics_client.h"
-#include "service/lyrics_payload.h"
 #include "service/lyrics_service_link.h"
 
 namespace zef::cli {
@@ -37,7 +36,7 @@ std::string TerminalText(std::string_view ansi) {
 }
 
 int RunSearch(const Context& context, const std::string& artist, const std::string& title) {
-  std::shared_ptr<void> link = ConnectLyricsService(context);
+  const std::unique_ptr<LyricsServiceLink> link = ConnectLyricsService(context);
   if (!link) return kExitFailure;
   LyricsClient client(Transport());
   std::string answer;
@@ -53,31 +52,28 @@ int RunSearch(const Context& context, const std::string& artist, const std::stri
 }
 
 int RunFetch(const Context& context, const std::string& artist, const std::string& title, bool synced) {
-  std::shared_ptr<void> link = ConnectLyricsService(context);
+  const std::unique_ptr<LyricsServiceLink> link = ConnectLyricsService(context);
   if (!link) return kExitFailure;
   LyricsClient client(Transport());
-  std::string answer;
-  int rc = client.FetchLyricsFor(AnsiCodePage().FromUtf8(artist), AnsiCodePage().FromUtf8(title), answer);
-  if (rc != kHttpOk) return Fail(rc, client.FailureDetail(rc));
+  MarkingEngine engine(client, *context.messages);
+  std::string display;
   std::string text;
-  rc = UnwrapLyrics(answer.size() > 3 ? std::string_view(answer).substr(3) : std::string_view(), text,
-                    kLyricsAnswerCapacity);
-  if (rc != kUnwrapOk) return Fail(rc);
-  if (synced) {
+  const int rc = engine.FetchForDisplay(AnsiCodePage().FromUtf8(artist), AnsiCodePage().FromUtf8(title), display,
+                                        &text);
+  // The synced text is printed as the service sent it, lines or none.
+  if (synced && (rc == kMarked || rc == kLyricsWithoutLines)) {
     std::fputs(TerminalText(text).c_str(), stdout);
     return kExitOk;
   }
-  ParsedLyrics parsed = SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), 0).Parse(text, false);
-  // No lyric line in the answer.
-  if (parsed.records.empty()) return Fail(-5);
-  std::fputs(TerminalText(parsed.display_text).c_str(), stdout);
+  if (rc != kMarked) return Fail(rc, client.FailureDetail(rc));
+  std::fputs(TerminalText(display).c_str(), stdout);
   return kExitOk;
 }
 
 }  // namespace
 
-std::shared_ptr<void> ConnectLyricsService(const Context& context) {
-  auto link = std::make_shared<LyricsServiceLink>();
+std::unique_ptr<LyricsServiceLink> ConnectLyricsService(const Context& context) {
+  auto link = std::make_unique<LyricsServiceLink>();
   std::string error;
   ServiceSettings settings;
   settings.code_page = AnsiCodePage().Name();

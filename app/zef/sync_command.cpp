@@ -8,22 +8,14 @@
 #include "editor/lrc_export.h"
 #include "editor/sync_shift.h"
 #include "lyrics/model_catalogue.h"
-#include "marking/marking_engine.h"
 #include "player/sync_move_value.h"
 #include "zef/block_decoder.h"
 #include "zef/file_block.h"
+#include "zef/file_info_reader.h"
 
 namespace zef::cli {
 
 namespace {
-
-std::optional<DecodedBlock> ReadBlock(const std::string& path, int* state) {
-  FileBlock found = ReadFileBlock(path);
-  *state = found.state;
-  if (found.state != 0) return std::nullopt;
-  *state = BlockMarkingState(found.block, found.form, Catalogue());
-  return DecodeBlock(found.block, found.form, Catalogue(), AnsiCodePage());
-}
 
 int RunShift(bool earlier, bool later, const std::string& seconds, const std::vector<std::string>& files,
              MessageSink& sink) {
@@ -52,7 +44,7 @@ int RunShift(bool earlier, bool later, const std::string& seconds, const std::ve
 
 int RunExport(const std::string& path, const std::string& out_path, MessageSink& sink) {
   int state = 0;
-  std::optional<DecodedBlock> block = ReadBlock(path, &state);
+  std::optional<DecodedBlock> block = ReadDecodedBlock(path, &state);
   if (!block) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), state == kStateCannotOpen ? "cannot be opened" : "has no lyrics");
     return kExitFailure;

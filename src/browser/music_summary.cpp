@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "marking/marking_engine.h"
-#include "media/file_info.h"
 #include "platform/code_page.h"
 #include "platform/message_sink.h"
+#include "zef/file_info.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "editor/lrc_importer.h"
+#include "editor/row_export.h"
 #include "editor/snc_importer.h"
 #include "platform/ascii_text.h"
 
@@ -60,6 +61,16 @@ bool ImportLyricsFile(const std::string& path, std::vector<std::string>& times,
   }
   reader.Results(times, lyrics);
   return true;
+}
+
+std::optional<std::string> ImportedLyricsText(const std::string& path, const CurrentModel& model,
+                                              MessageSink& messages) {
+  std::vector<std::string> times;
+  std::vector<std::string> lyrics;
+  if (!ImportLyricsFile(path, times, lyrics, messages)) return std::nullopt;
+  std::vector<EditorRow> rows;
+  for (size_t i = 0; i < times.size() && i < lyrics.size(); ++i) rows.push_back({times[i], lyrics[i], true});
+  return ExportText(rows, model);
 }
 
 }  // namespace zef

@@ -3,11 +3,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editor/lyrics_importer.h"
+#include "lyrics/player_model.h"
 #include "platform/message_sink.h"
 
 namespace zef {
@@ -43,5 +45,12 @@ class LyricsFileReader {
 // through `messages` and appends nothing. Returns whether the file was read.
 bool ImportLyricsFile(const std::string& path, std::vector<std::string>& times,
                       std::vector<std::string>& lyrics, MessageSink& messages);
+
+// The synced lyrics text of an .lrc or .snc file for `model`, as the
+// editor exports it after an import: each imported time and lyric a synced
+// row (extra times or lyrics without a partner are left out). nullopt after
+// "Failed to open file" through `messages`.
+std::optional<std::string> ImportedLyricsText(const std::string& path, const CurrentModel& model,
+                                              MessageSink& messages);
 
 }  // namespace zef

@@ -2,6 +2,7 @@
 #include "editor/lyrics_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "lyrics/line_record.h"
 
@@ -51,9 +52,12 @@ std::optional<std::string> WithTable(std::string_view text, const CurrentModel& 
     if (out.size() > kMaxLayoutChars) return std::nullopt;
     if (IsBreak(in, i)) {
       i += 2;
-      // Right after a full row the parser starts a new row anyway; further
-      // breaks there would only make empty rows.
-      if (just_full) continue;
+      // Right after a row that its characters filled, the parser starts a
+      // new row anyway. A break after a break keeps its empty row.
+      if (just_full) {
+        just_full = false;
+        continue;
+      }
       // The fixed-row parser skips blanks at the start of a row, so there is
       // nothing to fill there. Elsewhere, filling stops before a blank that
       // the parser would carry into the next row, shifting that row's text.
@@ -65,7 +69,6 @@ std::optional<std::string> WithTable(std::string_view text, const CurrentModel& 
         }
       }
       new_row();
-      just_full = true;
       continue;
     }
     just_full = false;
@@ -98,13 +101,16 @@ std::optional<std::string> WithTable(std::string_view text, const CurrentModel& 
 std::optional<std::string> WithoutTable(std::string_view text, const CurrentModel& model,
                                         const CodePage& code_page) {
   size_t per_row = static_cast<size_t>(std::max(1, RowWidth(model) / std::max(1, model.one_byte_dot)));
-  // The fixed-row parser never puts more than the record's slots in a row.
-  if (model.IsFixedRow()) per_row = std::clamp<size_t>(per_row, 2, kFixedSlots);
+  // The fixed-row parser also ends a row at the record's slots.
+  const bool fixed = model.IsFixedRow();
+  if (fixed) per_row = std::max<size_t>(per_row, 2);
+  const size_t most_chars = fixed ? kFixedSlots : SIZE_MAX;
   const bool has_break = text.find("\r\n") != std::string_view::npos;
-  if (!has_break && text.size() <= per_row) return std::string(text);
+  if (!has_break && text.size() <= per_row && code_page.CharCount(text) <= most_chars) return std::string(text);
 
   std::string out;
-  size_t row = 0;  // bytes in the current row
+  size_t row = 0;        // bytes in the current row
+  size_t row_chars = 0;  // characters in the current row
   bool first_row = true;
   for (size_t i = 0; i < text.size();) {
     if (out.size() > kMaxLayoutBytes) return std::nullopt;
@@ -115,6 +121,7 @@ std::optional<std::string> WithoutTable(std::string_view text, const CurrentMode
     if (text.substr(i, 2) == "\r\n") {
       out.append(per_row - row, ' ');
       row = 0;
+      row_chars = 0;
       first_row = false;
       i += 2;
       continue;
@@ -124,14 +131,16 @@ std::optional<std::string> WithoutTable(std::string_view text, const CurrentMode
     if (row > 0 && row + len > per_row) {
       // Splitting the character would put its halves in two rows.
       row = 0;
+      row_chars = 0;
       first_row = false;
       continue;
     }
     out.append(text, i, len);
     row += len;
     i += len;
-    if (row >= per_row) {
+    if (row >= per_row || ++row_chars == most_chars) {
       row = 0;
+      row_chars = 0;
       first_row = false;
     }
   }

@@ -3,12 +3,7 @@
 
 #include <sys/stat.h>
 
-#include <vector>
 
-#include "editor/editor_row.h"
-#include "editor/lyrics_file_reader.h"
-#include "editor/row_export.h"
-#include "lyrics/model_catalogue.h"
 
 namespace zef {
 
@@ -25,15 +20,6 @@ std::optional<std::string> FindSidecarLyrics(const std::string& music_path) {
       return candidate;
   }
   return std::nullopt;
-}
-
-bool LyricsTextOfFile(const std::string& lyrics_path, std::string& text, MessageSink& sink) {
-  std::vector<std::string> times, lines;
-  if (!ImportLyricsFile(lyrics_path, times, lines, sink)) return false;
-  std::vector<EditorRow> rows;
-  for (size_t i = 0; i < times.size() && i < lines.size(); ++i) rows.push_back({times[i], lines[i], true});
-  text = ExportText(rows, CurrentModelParams());
-  return true;
 }
 
 }  // namespace zef

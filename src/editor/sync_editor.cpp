@@ -13,12 +13,12 @@
 #include "marking/marking_engine.h"
 #include "marking/result_text.h"
 #include "marking/text_marking.h"
-#include "media/file_info.h"
 #include "platform/code_page.h"
 #include "platform/message_sink.h"
 #include "service/http_session.h"
 #include "service/lyrics_client.h"
 #include "zef/file_block.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 
@@ -67,6 +67,7 @@ bool SyncEditor::Load(const std::string& path) {
     return false;
   }
   path_ = path;
+  song_ = SongFacts::Of(info);
   no_lyrics_ = loaded_ = modified_ = marked_ = false;
   if (info.marking_state == kStateMarked) {
     const FileBlock found = ReadFileBlock(path);
@@ -168,12 +169,12 @@ bool SyncEditor::Mark() {
   if (refused > 0) {
     sink_.Show(std::to_string(refused) + editor_message::kBreaksLeftOut, MessageKind::Information);
   }
-  int code = 0;
+  int code = kMarked;
   {
     Busy busy(view_);
     code = MarkTextFile(path_, text, "", sink_);
   }
-  if (code != 0) {
+  if (code != kMarked) {
     // The snapshot stays: the rows are still not in the file.
     sink_.Show(
         std::string(editor_message::kFail) + "\r\n\r\n" + ShownName(path_) + ": " + MarkingResultText(code),

@@ -8,6 +8,7 @@
 #include "editor/sync_editor_settings.h"
 #include "editor/sync_keys.h"
 #include "editor/sync_rows.h"
+#include "zef/song_facts.h"
 
 namespace zef {
 
@@ -87,6 +88,8 @@ class SyncEditor {
   bool OnKey(SyncKeyCode key, bool shift, bool ctrl);
 
   const std::string& Path() const { return path_; }
+  // The play time and bit rate of the file last loaded (zero before one).
+  const SongFacts& Song() const { return song_; }
   bool HadNoLyrics() const { return no_lyrics_; }
   bool Loaded() const { return loaded_; }
   bool Modified() const { return modified_; }
@@ -115,6 +118,7 @@ class SyncEditor {
   SyncEditorSettings settings_values_;
 
   std::string path_;
+  SongFacts song_;
   std::string snapshot_;
   bool no_lyrics_ = false;
   bool loaded_ = false;

@@ -7,6 +7,8 @@ namespace zef {
 
 std::string SyncEditorPreview::ExportText() { return editor_.ExportText(); }
 
+SongFacts SyncEditorPreview::Song() { return editor_.Song(); }
+
 void SyncEditorPreview::ShiftTimes(int tenths, bool later) { editor_.ShiftTimes(tenths, later); }
 
 }  // namespace zef

@@ -19,6 +19,7 @@ class SyncEditorPreview : public PreviewEditor {
 
   std::string ExportText() override;
   void ShiftTimes(int tenths, bool later) override;
+  SongFacts Song() override;
 
  private:
   SyncEditor& editor_;

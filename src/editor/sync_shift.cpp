@@ -8,12 +8,12 @@
 #include "editor/editor_time.h"
 #include "editor/row_export.h"
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "marking/marking_engine.h"
 #include "marking/text_marking.h"
 #include "platform/message_sink.h"
 #include "zef/block_decoder.h"
 #include "zef/file_block.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 
@@ -27,13 +27,8 @@ constexpr char kFailed[] = "Failed to sync move";
 }  // namespace
 
 bool ShiftLyricsSync(const std::string& path, int32_t delta_cs, MessageSink& sink) {
-  FileBlock found = ReadFileBlock(path);
-  int state = found.state;
-  std::optional<DecodedBlock> block;
-  if (found.state == 0) {
-    state = BlockMarkingState(found.block, found.form, Catalogue());
-    block = DecodeBlock(found.block, found.form, Catalogue(), AnsiCodePage());
-  }
+  int state = 0;
+  const std::optional<DecodedBlock> block = ReadDecodedBlock(path, &state);
   if (block && block->model_name != CurrentModelParams().name.substr(0, 15)) {
     sink.Show("Wrong Line Type", MessageKind::Error);
     return false;
@@ -59,9 +54,8 @@ bool ShiftLyricsSync(const std::string& path, int32_t delta_cs, MessageSink& sin
     row.time = FormatEditorTime(t);
     rows.push_back(std::move(row));
   }
-  Published().play_time_cs = info.play_time_cs;
-  Published().bit_rate_kbps = info.bit_rate / 1000;
-  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), "", sink) != 0) {
+  if (EmbedLyricsText(path, ExportText(rows, CurrentModelParams()), SongFacts::Of(info), "", sink) !=
+      kMarked) {
     sink.Show(kFailed, MessageKind::Error);
     return false;
   }

@@ -85,4 +85,22 @@ int32_t FixedRecordTime(const LineRecord& r) {
   return static_cast<int32_t>((uint32_t{r[1]} << 16) | (uint32_t{r[3]} << 8) | r[4]);
 }
 
+std::u16string FixedRecordUnits(std::span<const uint8_t> record) {
+  std::u16string units;
+  if (record.size() < kFixedRecordSize) return units;
+  for (size_t slot = 0; slot < kFixedSlots; ++slot) {
+    units += static_cast<char16_t>(record[6 + 3 * slot] | (record[7 + 3 * slot] << 8));
+  }
+  while (!units.empty() && units.back() == u' ') units.pop_back();
+  return units;
+}
+
+std::u16string Ucs2Units(std::span<const uint8_t> text) {
+  std::u16string units(text.size() / 2, u'\0');
+  for (size_t i = 0; i < units.size(); ++i) {
+    units[i] = static_cast<char16_t>(text[2 * i] | (text[2 * i + 1] << 8));
+  }
+  return units;
+}
+
 }  // namespace zef

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,5 +49,11 @@ LineRecord MakeFixedRecordUtf8(uint8_t kind, int32_t time_cs, std::string_view u
 // The time a record carries before encoding.
 int32_t VariableRecordTime(const LineRecord& record);
 int32_t FixedRecordTime(const LineRecord& record);
+
+// The UCS-2 text of a fixed-row record's 16 slots (`record` holds at least
+// kFixedRecordSize bytes), without its trailing blanks.
+std::u16string FixedRecordUnits(std::span<const uint8_t> record);
+// `bytes` bytes of UCS-2 little-endian text (an odd last byte is left out).
+std::u16string Ucs2Units(std::span<const uint8_t> text);
 
 }  // namespace zef

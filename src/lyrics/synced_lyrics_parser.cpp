@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 
 namespace zef {
 
@@ -356,11 +355,11 @@ std::vector<SyncedLyricsParser::Piece> SyncedLyricsParser::CutFixedRows(const st
   std::vector<Piece> pieces;
   const std::string text = CutToChars(raw, kMaxLineChars, cut);
   if (text.size() < 2) return pieces;
-  // A row never holds more bytes than the record's 16 slots, and always room
-  // for one double-byte character.
-  const size_t per_row = std::clamp<size_t>(
-      static_cast<size_t>(model_.display_width / model_.one_byte_dot), 2, kFixedSlots);
-  if (text.size() <= per_row) {
+  // A row holds the display's bytes (always room for one double-byte
+  // character) and no more characters than the record's slots.
+  const size_t per_row =
+      std::max<size_t>(static_cast<size_t>(model_.display_width / model_.one_byte_dot), 2);
+  if (text.size() <= per_row && code_page_.CharCount(text) <= kFixedSlots) {
     pieces.push_back({code_page_.ToUcs2(text), text, line.t0});
     return pieces;
   }
@@ -371,6 +370,7 @@ std::vector<SyncedLyricsParser::Piece> SyncedLyricsParser::CutFixedRows(const st
   };
   std::vector<Row> rows;
   std::string row;
+  size_t row_chars = 0;
   for (size_t i = 0; i < text.size();) {
     if (row.empty() && text[i] == ' ') {
       ++i;
@@ -382,13 +382,15 @@ std::vector<SyncedLyricsParser::Piece> SyncedLyricsParser::CutFixedRows(const st
       row += ' ';
       rows.push_back({std::move(row)});
       row.clear();
+      row_chars = 0;
       continue;
     }
     row.append(text, i, dbcs ? 2 : 1);
     i += dbcs ? 2 : 1;
-    if (row.size() >= per_row) {
+    if (row.size() >= per_row || ++row_chars == kFixedSlots) {
       rows.push_back({std::move(row)});
       row.clear();
+      row_chars = 0;
     }
   }
   if (!row.empty()) rows.push_back({std::move(row)});
@@ -408,9 +410,9 @@ std::vector<SyncedLyricsParser::Piece> SyncedLyricsParser::CutFixedRows(const st
   return pieces;
 }
 
-int32_t ParseSyncedLyrics(std::string_view text, char* display, size_t display_capacity,
-                          int& record_count, std::vector<LineRecord>& records, bool utf8) {
-  SyncedLyricsParser parser(CurrentModelParams(), AnsiCodePage(), Published().play_time_cs);
+int32_t ParseSyncedLyrics(std::string_view text, char* display, size_t display_capacity, int& record_count,
+                          std::vector<LineRecord>& records, bool utf8, int32_t duration_cs) {
+  SyncedLyricsParser parser(CurrentModelParams(), AnsiCodePage(), duration_cs);
   ParsedLyrics parsed = parser.Parse(text, utf8);
   if (display != nullptr && display_capacity > 0) {
     std::memset(display, 0, display_capacity);

@@ -29,8 +29,9 @@ namespace zef {
 // Bounds, all checked, none ever written past:
 // - kMaxTextBytes: a longer text is cut there (as is a text at its first
 //   zero byte);
-// - kMaxLines: lines past it are dropped (the last kept line still ends at
-//   the next tag);
+// - kMaxLines: lines past it are dropped; the last line kept ends where
+//   the next line's "\n[" starts, as every line does, not at the end of
+//   the text;
 // - kMaxLineChars: a longer line is cut to its first kMaxLineChars
 //   characters (a double-byte character counts once);
 // - kMaxPieces: pieces past it are dropped;
@@ -59,7 +60,7 @@ struct ParsedLyrics {
   // True when one of the bounds above cut the input.
   bool cut = false;
   // Where the first cut was made, in words ("only the first 2048 lines
-  // were kept; the last one kept starts at [12:34:56]"); empty without a cut.
+  // were kept, up to line 2048 ([12:34:56])"); empty without a cut.
   std::string cut_note;
 };
 
@@ -112,12 +113,12 @@ class SyncedLyricsParser {
   int32_t duration_cs_;
 };
 
-// The parser over the process-wide state: the current model, the ANSI code
-// page and the published play time. Returns the total record bytes; fills
-// `records` and `record_count`, and writes the display text into `display`
+// The parser for the current model and the ANSI code page, with the song's
+// play time `duration_cs`. Returns the total record bytes; fills `records`
+// and `record_count`, and writes the display text into `display`
 // (zero-filled over `display_capacity` first, then cut at a character
 // boundary so that a terminating zero always fits).
-int32_t ParseSyncedLyrics(std::string_view text, char* display, size_t display_capacity,
-                          int& record_count, std::vector<LineRecord>& records, bool utf8);
+int32_t ParseSyncedLyrics(std::string_view text, char* display, size_t display_capacity, int& record_count,
+                          std::vector<LineRecord>& records, bool utf8, int32_t duration_cs);
 
 }  // namespace zef

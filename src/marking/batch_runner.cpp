@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "marking/marking_results.h"
+
 namespace zef {
 
 BatchRunner::Pacing BatchRunner::Pacing::For(Mode mode) {
@@ -12,7 +14,11 @@ BatchRunner::Pacing BatchRunner::Pacing::For(Mode mode) {
 }
 
 BatchRunner::BatchRunner(Mode mode, std::vector<std::string> paths, Callbacks callbacks, Pacing pacing)
-    : mode_(mode), initial_mode_(mode), paths_(std::move(paths)), callbacks_(std::move(callbacks)), pacing_(pacing) {}
+    : mode_(mode),
+      initial_mode_(mode),
+      paths_(std::move(paths)),
+      callbacks_(std::move(callbacks)),
+      pacing_(pacing) {}
 
 void BatchRunner::RequestCancel() {
   cancel_ = true;
@@ -52,7 +58,7 @@ void BatchRunner::Run() {
     FileResult result{i, path, 0, {}};
     if (marking) {
       result.code = callbacks_.mark ? callbacks_.mark(path) : -1;
-      if (result.code != 0 && result.code != kSkipped && callbacks_.failure_detail) {
+      if (result.code != kMarked && result.code != kSkipped && callbacks_.failure_detail) {
         result.detail = callbacks_.failure_detail(result.code);
       }
     } else {
@@ -65,7 +71,7 @@ void BatchRunner::Run() {
     counted_ = i + 1;
     if (result.code == kSkipped) {
       ++skipped_;
-    } else if (result.code == 0) {
+    } else if (result.code == kMarked) {
       ++done_;
     } else {
       ++failed_;

@@ -8,6 +8,7 @@
 #include "platform/message_sink.h"
 #include "service/lyrics_client.h"
 #include "service/url_request.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 

@@ -2,20 +2,20 @@
 #include "marking/marking_checks.h"
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "marking/marking_results.h"
 #include "media/file_classification.h"
-#include "media/id3_tags.h"
 #include "media/mp3_play_time.h"
-#include "media/ogg_info.h"
+#include "media/music_format.h"
 #include "media/wma_protection.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 
 int ReadFileForMarking(const std::string& path, FileInfo& info, MessageSink& sink) {
   info.Clear();
-  if (HasExtension(path, "ogg")) return ReadOggInfo(path, info) ? kMarked : kUnplayableFile;
-  if (HasExtension(path, "mp3")) {
+  const MusicFormat format = MusicFormatOf(path);
+  if (format == MusicFormat::kOgg) return ReadOggInfo(path, info) ? kMarked : kUnplayableFile;
+  if (format == MusicFormat::kMp3) {
     int code = CheckMp3Protection(path);
     if (code != kClassOk) return code;
     ReadTags(path, info, true, sink);
@@ -26,15 +26,14 @@ int ReadFileForMarking(const std::string& path, FileInfo& info, MessageSink& sin
   return ReadTags(path, info, false, sink) ? kMarked : kClassCannotRead;
 }
 
-int CheckFileForTextMarking(const std::string& path, MessageSink& sink) {
-  const int markable = CheckMarkable(path);
-  if (markable < 0) return kUnplayableFile;
-  if (markable == 0) return kFileMissing;
+int CheckFileForTextMarking(const std::string& path, MessageSink& sink, SongFacts& song) {
+  const Markable markable = CheckMarkable(path);
+  if (markable == kNotMusicName) return kUnplayableFile;
+  if (markable == kCannotOpenToRead) return kFileMissing;
   FileInfo info;
   if (int code = ReadFileForMarking(path, info, sink); code != kMarked) return code;
   if (info.bit_rate == FileInfo::kBitRateVbr && !CurrentSupportsVbr()) return kVbrNotSupported;
-  Published().play_time_cs = info.play_time_cs;
-  Published().bit_rate_kbps = info.bit_rate / 1000;
+  song = SongFacts::Of(info);
   return kMarked;
 }
 

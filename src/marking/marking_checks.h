@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "media/file_info.h"
+#include "zef/file_info.h"
+#include "zef/song_facts.h"
 
 namespace zef {
 
@@ -23,8 +24,8 @@ int ReadFileForMarking(const std::string& path, FileInfo& info, MessageSink& sin
 
 // Every check before lyrics text is embedded in a file: CheckMarkable (3,
 // 2), ReadFileForMarking, and VBR (9 unless the current model supports
-// it). When marking may go on (0), the file's play time and bit rate are
-// published for the parser and the encoder.
-int CheckFileForTextMarking(const std::string& path, MessageSink& sink);
+// it). When marking may go on (0), `song` receives the file's play time
+// and bit rate for the parser and the encoder.
+int CheckFileForTextMarking(const std::string& path, MessageSink& sink, SongFacts& song);
 
 }  // namespace zef

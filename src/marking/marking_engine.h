@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "media/file_info.h"
 #include "media/id3_tags.h"
 #include "service/lyrics_client.h"
 #include "service/marking_steps.h"
+#include "zef/file_info.h"
+#include "zef/song_facts.h"
 
 namespace zef {
 
@@ -19,17 +20,14 @@ Id3v1Policy MarkingPolicy();
 // Stores the policy; values outside 1..3 become 2. Returns 0.
 int SetMarkingOptions(int id3_policy);
 
-// Fills `info` (cleared first) with the OGG reader or the MP3 and WMA reader
-// by the file's extension.
-void ReadFileInfo(const std::string& path, FileInfo& info, MessageSink& sink);
-
 // Marks music files with lyrics from the lyrics service, one file per call:
 // the checks of the file's class, its tags and audio facts, the query, the
 // unwrapping and parsing, the removal of old lyrics, the write, and the tag
 // fill-in under the marking policy. Every operation returns a result code
-// (MarkingMessage gives its text). The play time and bit rate of the file
-// are published for the parser and the encoder.
-class MarkingEngine : private MarkingSteps {
+// (MarkingMessage gives its text). The file's play time and bit rate go to
+// the parser and the encoder of the same call; the engine keeps nothing of
+// a call once it returns.
+class MarkingEngine {
  public:
   MarkingEngine(LyricsClient& client, MessageSink& sink) : client_(client), sink_(sink) {}
 
@@ -43,18 +41,23 @@ class MarkingEngine : private MarkingSteps {
   int MarkWithChosen(const std::string& artist, const std::string& title, std::string& lyrics_out,
                      const std::string& path, const std::string& target_folder = "");
 
-  // Unwraps, parses and embeds one lyrics payload (the answer after its
-  // head).
-  int FetchAndWrite(const std::string& path, std::string_view payload, std::string& lyrics_out,
-                    const std::string& target_folder = "");
-
-  // The lyrics text of a chosen artist and title, for display only.
-  int FetchForDisplay(const std::string& artist, const std::string& title, std::string& lyrics_out);
+  // The lyrics of a chosen artist and title, for display only: 13 for an
+  // empty artist or title, 12 when the service has none, the unwrapping's
+  // code, -5 when they hold no line; nothing is written. `lyrics_out`
+  // receives the parsed display text; `synced_text`, when given, the synced
+  // lyrics text as the service sent it.
+  int FetchForDisplay(const std::string& artist, const std::string& title, std::string& lyrics_out,
+                      std::string* synced_text = nullptr);
 
  private:
-  int FetchAndWrite(const std::string& path, std::string_view payload, FoundBy found_by,
-                    const QueryValues& values) override;
-  int MarkWithChosen(const std::string& artist, const std::string& title, const std::string& path) override;
+  // The steps the automatic query calls back during one MarkFromService
+  // call, with what that call knows of the file.
+  class ServiceMarking;
+
+  // Unwraps, parses and embeds one lyrics payload (the answer after its
+  // head) for the song.
+  int FetchAndWrite(const std::string& path, std::string_view payload, const SongFacts& song,
+                    std::string& lyrics_out, const std::string& target_folder);
 
   // Writes the artist and title that found the lyrics into the file's tags,
   // as the policy allows.
@@ -62,12 +65,6 @@ class MarkingEngine : private MarkingSteps {
 
   LyricsClient& client_;
   MessageSink& sink_;
-  // The state of the current MarkFromService call, for the steps the query
-  // calls back.
-  std::string* lyrics_out_ = nullptr;
-  std::string target_folder_;
-  bool use_candidates_ = true;
-  FileInfo record_{};
 };
 
 }  // namespace zef

@@ -1,29 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "marking/marking_results.h"
 
+#include "service/http_session.h"
+#include "service/lyrics_client.h"
+
 namespace zef {
 
 const char* MarkingMessage(int code) {
   switch (code) {
-    case 0:
+    case kMarked:
       return "Lyric Marking is Complete.";
-    case 2:
+    case kFileMissing:
       return "File not Existing!";
-    case 3:
+    case kUnplayableFile:
       return "Unplayable File!";
-    case 4:
+    case kHttpOpenError:
       return "Internet Open Error!";
-    case 5:
+    case kHttpConnectError:
       return "Internet Connect Error!";
-    case 7:
+    case kNoResult:
       return "No Result!";
-    case 9:
+    case kVbrNotSupported:
       return "Not Available File!";
-    case 12:
+    case kChosenNotFound:
       return "No Result or too many result.";
-    case 13:
+    case kParameterError:
       return "Parameter Error!";
-    case 104:
+    case kMp3Protected:
       return "Sorry, You can't input lyrics, because of DRM protection.";
     default:
       return "UnKnown Error!";

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "media/file_info.h"
+#include "zef/file_info.h"
 
 namespace zef {
 

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
 #include "marking/marking_checks.h"
 #include "marking/result_text.h"
+#include "media/music_format.h"
 #include "platform/code_page.h"
-#include "platform/file_extension.h"
 #include "platform/flush_group.h"
 #include "platform/message_sink.h"
 #include "platform/music_file_io.h"
@@ -88,12 +87,12 @@ void TellSplitLinks(const std::string& file, const MusicFileLock& lock, MessageS
 
 // Writes the block for the current model into `file`, in place of whatever
 // block it held, by the file's type.
-int WriteBlock(const std::string& file, const ParsedLyrics& parsed, WriteReport& report) {
+int WriteBlock(const std::string& file, const ParsedLyrics& parsed, int bit_rate_kbps, WriteReport& report) {
   std::vector<LineRecord> records = parsed.records;
   const int count = static_cast<int>(records.size());
-  if (HasExtension(file, "ogg"))
-    return WriteLyricsOgg(file, records, parsed.record_bytes, count, "", &report);
-  return WriteLyricsMp3Wma(file, records, parsed.record_bytes, count, "", &report);
+  if (MusicFormatOf(file) == MusicFormat::kOgg)
+    return WriteLyricsOgg(file, records, parsed.record_bytes, count, bit_rate_kbps, "", &report);
+  return WriteLyricsMp3Wma(file, records, parsed.record_bytes, count, bit_rate_kbps, "", &report);
 }
 
 // What the active flush group's commit found of a write it was left: the
@@ -101,7 +100,7 @@ int WriteBlock(const std::string& file, const ParsedLyrics& parsed, WriteReport&
 int CodeOfFlush(const std::string& file, bool flushed, WriteReport& report) {
   if (flushed) return kWriteOk;
   report.problem = "its new content could not be flushed to the disk";
-  return HasExtension(file, "ogg") ? kOggTempWriteFailed : kWriteFailed;
+  return MusicFormatOf(file) == MusicFormat::kOgg ? kOggTempWriteFailed : kWriteFailed;
 }
 
 // What follows the write of a mark: the check that the file holds the new
@@ -135,11 +134,10 @@ std::string MarkingTarget(const std::string& path, const std::string& target_fol
   return folder + (slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-int EmbedLyricsText(const std::string& path, std::string_view text, const std::string& target_folder,
-                    MessageSink& sink, std::string* display) {
-  const ParsedLyrics parsed =
-      SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), Published().play_time_cs)
-          .Parse(text, HasExtension(path, "ogg"));
+int EmbedLyricsText(const std::string& path, std::string_view text, const SongFacts& song,
+                    const std::string& target_folder, MessageSink& sink, std::string* display) {
+  const ParsedLyrics parsed = SyncedLyricsParser(CurrentModelParams(), AnsiCodePage(), song.play_time_cs)
+                                  .Parse(text, MusicFormatOf(path) == MusicFormat::kOgg);
   if (display != nullptr) {
     *display =
         parsed.display_text.substr(0, AnsiCodePage().CharBoundary(parsed.display_text, kDisplayCapacity - 1));
@@ -163,7 +161,7 @@ int EmbedLyricsText(const std::string& path, std::string_view text, const std::s
   int code = LockCode(*lock, report);
   // The writers swap the old block for the new one in one step: a failed
   // write leaves the old lyrics where they were.
-  if (code == kMarked) code = WriteBlock(file, parsed, report);
+  if (code == kMarked) code = WriteBlock(file, parsed, song.bit_rate_kbps, report);
   FlushGroup* group = FlushGroup::Active();
   if (code == kWriteOk && group != nullptr && group->HasNewWrites()) {
     group->Then([path, file, report, lock, cut_note = parsed.cut_note, &sink](bool flushed) mutable {
@@ -176,8 +174,9 @@ int EmbedLyricsText(const std::string& path, std::string_view text, const std::s
 
 int MarkTextFile(const std::string& path, std::string_view text, const std::string& target_folder,
                  MessageSink& sink) {
-  if (int code = CheckFileForTextMarking(path, sink); code != kMarked) return code;
-  return EmbedLyricsText(path, text, target_folder, sink);
+  SongFacts song;
+  if (int code = CheckFileForTextMarking(path, sink, song); code != kMarked) return code;
+  return EmbedLyricsText(path, text, song, target_folder, sink);
 }
 
 bool MarkFromText(const std::string& path, std::string_view text, const std::string& target_folder,

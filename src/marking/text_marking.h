@@ -5,14 +5,16 @@
 #include <string_view>
 
 #include "marking/marking_results.h"
+#include "zef/song_facts.h"
 
 namespace zef {
 
 class MessageSink;
 
-// Embeds synced lyrics text: parses it for the current model (UTF-8 records
-// for OGG files, UCS-2 otherwise, with the published play time) and writes
-// the new block by file type in place of the file's old lyrics, in one step
+// Embeds synced lyrics text: parses it for the current model and the song
+// (UTF-8 records for OGG files, UCS-2 otherwise) and writes the new block,
+// with the song's bit rate, by file type in place of the file's old
+// lyrics, in one step
 // (one write or one rename): the file holds the old block or the new one,
 // never neither. Returns the writer's code, kLyricsWithoutLines when the
 // text gives no line, or kBlockNotVerified when the file does not hold
@@ -33,12 +35,13 @@ class MessageSink;
 // made there under the same name (it must not exist yet; 11 otherwise, or
 // when the folder is missing) and the new block written into the copy; a
 // failed write leaves no copy behind.
-int EmbedLyricsText(const std::string& path, std::string_view text, const std::string& target_folder,
-                    MessageSink& sink, std::string* display = nullptr);
+int EmbedLyricsText(const std::string& path, std::string_view text, const SongFacts& song,
+                    const std::string& target_folder, MessageSink& sink, std::string* display = nullptr);
 
 // Marks a file with lyrics text made or imported by the user: the checks
 // of the file's class first (CheckFileForTextMarking: a file that is no
-// music of its type is "Unplayable File!", code 3), then EmbedLyricsText.
+// music of its type is "Unplayable File!", code 3), then EmbedLyricsText
+// with the file's play time and bit rate.
 // Returns the result code, 0 when marked. Lyrics cut at one of the
 // parser's bounds are marked with a warning through `sink` saying where.
 int MarkTextFile(const std::string& path, std::string_view text, const std::string& target_folder,

@@ -7,14 +7,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "lyrics/model_catalogue.h"
-#include "media/file_classification.h"
+#include "media/id3v2_tag.h"
 #include "media/mp3_play_time.h"
+#include "media/music_format.h"
 #include "media/wma_attributes.h"
 #include "platform/file_identity.h"
 #include "platform/music_file_io.h"
-#include "zef/block_decoder.h"
-#include "zef/mp3_lyrics.h"
 
 namespace zef {
 
@@ -65,49 +63,17 @@ const char* Id3v1PolicyLabel(Id3v1Policy policy) {
   return " ID3v1 tag doesn't modify.";
 }
 
-bool ReadTags(const std::string& path, FileInfo& info, bool mp3, MessageSink& sink) {
-  info.Clear();
-  if (CheckMp3Protection(path) == kClassMp3Drm) {
-    info.play_time_cs = FileInfo::kPlayTimeProtected;
-    return true;
-  }
-  if (!mp3) return ReadWmaInfo(path, info);
-  return ReadMp3Info(path, info, sink);
-}
-
-bool ReadMp3Info(const std::string& path, FileInfo& info, MessageSink& sink) {
+bool ReadMp3Tags(const std::string& path, MediaInfo& info, MessageSink& sink) {
   // Nothing but a regular file is opened: a FIFO would block the reader.
-  if (!IsRegularFile(path)) {
-    info.marking_state = kStateCannotOpen;
-    return false;
-  }
+  if (!IsRegularFile(path)) return false;
   std::ifstream in(path, std::ios::binary);
   struct stat st;
-  if (!in || ::stat(path.c_str(), &st) != 0) {
-    info.marking_state = kStateCannotOpen;
-    return false;
-  }
+  if (!in || ::stat(path.c_str(), &st) != 0) return false;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
 
   uint8_t head[kId3HeaderSize] = {};
   in.read(reinterpret_cast<char*>(head), sizeof head);
   const uint32_t tag_size = in.gcount() == static_cast<std::streamsize>(sizeof head) ? Id3v2TagSize(head) : 0;
-  if (tag_size == 0) {
-    info.marking_state = kStateNoTag;
-  } else {
-    Mp3TagBlock found = ReadMp3Block(path);
-    if (found.state != 0) {
-      info.marking_state = found.state;
-    } else {
-      std::string model;
-      info.marking_state = BlockMarkingState(found.block, BlockForm::kPlain, Catalogue(), &model);
-      std::strncpy(info.model_name, model.c_str(), sizeof info.model_name - 1);
-      if (info.marking_state == kStateMarked && found.block.size() > 24) {
-        info.block_byte1 = found.block[22];
-        info.block_byte2 = found.block[24];
-      }
-    }
-  }
 
   char tag[kId3v1Size];
   if (ReadId3v1(in, size, tag)) {
@@ -125,12 +91,12 @@ bool ReadMp3Info(const std::string& path, FileInfo& info, MessageSink& sink) {
   return true;
 }
 
-bool WriteTags(const std::string& path, const FileInfo& info, bool mp3) {
+bool WriteTags(const std::string& path, const MediaInfo& info, bool mp3) {
   if (!mp3) return WriteWmaTags(path, info);
   return WriteId3v1(path, info);
 }
 
-bool WriteId3v1(const std::string& path, const FileInfo& info) {
+bool WriteId3v1(const std::string& path, const MediaInfo& info) {
   if (!IsRegularFile(path)) return false;
   struct stat st;
   std::ifstream in(path, std::ios::binary);
@@ -155,7 +121,7 @@ bool WriteId3v1(const std::string& path, const FileInfo& info) {
 }
 
 bool StripId3v2FromOgg(const std::string& path) {
-  if (!HasExtension(path, "ogg") || !IsRegularFile(path)) return false;
+  if (MusicFormatOf(path) != MusicFormat::kOgg || !IsRegularFile(path)) return false;
   std::ifstream in(path, std::ios::binary);
   uint8_t head[kId3HeaderSize] = {};
   in.read(reinterpret_cast<char*>(head), sizeof head);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "media/file_info.h"
+#include "media/media_info.h"
 
 namespace zef {
 
@@ -24,27 +24,22 @@ const char* Id3v1PolicyLabel(Id3v1Policy policy);
 // and album (30 bytes each), year (4), comment (30) and the genre byte.
 inline constexpr size_t kId3v1Size = 128;
 
-// Fills `info` for the file at `path`: cleared first; a file with a DRM
-// wrapper gets play time -999 and nothing else; MP3 files (`mp3` true) are
-// read by ReadMp3Info, other files by the WMA reader (ReadWmaInfo, false
-// for a file whose header cannot be read). True when the file could be read.
-bool ReadTags(const std::string& path, FileInfo& info, bool mp3, MessageSink& sink);
-
-// The MP3 reader: the lyrics block of the ID3v2 tag (marking state 2, 3, 5,
-// 6, 7 or 100 with the model name and block bytes 22 and 24), the ID3v1
-// texts (leading and trailing blanks removed, never reading into the next
-// field), and the play time and bit rate of the audio. False when the file
-// cannot be opened.
-bool ReadMp3Info(const std::string& path, FileInfo& info, MessageSink& sink);
+// What the MP3 reader takes from the file's tags and audio (the record's
+// lyrics fields are zef/file_info_reader.h's): the ID3v1 texts (leading and
+// trailing blanks removed, never reading into the next field), and the play
+// time and bit rate of the audio, the search for its first frame starting
+// after the ID3v2 tag. `info` is not cleared. False, leaving `info` as it
+// is, when the file cannot be opened.
+bool ReadMp3Tags(const std::string& path, MediaInfo& info, MessageSink& sink);
 
 // Writes the record's texts: MP3 files as their ID3v1 tag, other files as
 // their WMA attributes (WriteWmaTags). True when written.
-bool WriteTags(const std::string& path, const FileInfo& info, bool mp3);
+bool WriteTags(const std::string& path, const MediaInfo& info, bool mp3);
 
 // Overwrites the file's ID3v1 tag with the record's title, artist, album,
 // year, comment (each cut to its field and zero-filled) and genre, or
 // appends one when the file has none. True when written.
-bool WriteId3v1(const std::string& path, const FileInfo& info);
+bool WriteId3v1(const std::string& path, const MediaInfo& info);
 
 // Removes an ID3v2 tag from the front of an OGG file (which players choke
 // on). True when there was one and it is gone.

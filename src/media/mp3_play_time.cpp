@@ -6,12 +6,12 @@
 #include <limits>
 #include <span>
 
+#include "media/id3v2_tag.h"
 #include "media/mpa_exception.h"
 #include "media/mpa_frame.h"
 #include "media/mpa_stream.h"
 #include "media/mpa_vbr_header.h"
 #include "platform/message_sink.h"
-#include "zef/id3v2_tag.h"
 
 namespace zef {
 
@@ -97,7 +97,7 @@ int Mp3PlayTime(const std::string& path, int& bit_rate, uint32_t tag_size, Messa
 
   int64_t play_time = 0;
   if (std::memcmp(head + 36, "Xing", 4) == 0) {
-    bit_rate = FileInfo::kBitRateVbr;
+    bit_rate = MediaInfo::kBitRateVbr;
     bool mono = (head[3] >> 6) == 3;
     size_t tag_at = mpeg1 ? (mono ? 21 : 36) : (mono ? 13 : 21);
     std::optional<MpaVbrHeader> xing =
@@ -120,7 +120,7 @@ int Mp3PlayTime(const std::string& path, int& bit_rate, uint32_t tag_size, Messa
                        tag_size == 0 ? 0 : int64_t{tag_size} + static_cast<int64_t>(kId3HeaderSize));
       if (stream.VbrHeader()) {
         play_time = WholeSecondsCs(stream.End() - stream.Start(), stream.BytesPerSecond());
-        bit_rate = FileInfo::kBitRateVbr;
+        bit_rate = MediaInfo::kBitRateVbr;
       }
     } catch (const CMPAException&) {
       // This reader never raises: without a usable stream the first frame's
@@ -135,7 +135,7 @@ int Mp3PlayTime(const std::string& path, int& bit_rate, uint32_t tag_size, Messa
   return ClampPlayTime(play_time);
 }
 
-int AnalyseMp3Frames(const std::string& path, int& bit_rate, FileInfo& info, MessageSink& sink) {
+int AnalyseMp3Frames(const std::string& path, int& bit_rate, MediaInfo& info, MessageSink& sink) {
   bit_rate = 0;
   int64_t play_time = 0;
   try {
@@ -146,7 +146,7 @@ int AnalyseMp3Frames(const std::string& path, int& bit_rate, FileInfo& info, Mes
       play_time = WholeSecondsCs(audio_bytes, stream.BytesPerSecond());
       // An "Info" header is what an encoder writes into a constant bit rate
       // file; such a file is not VBR.
-      bit_rate = stream.VbrHeader()->info_tag ? first.bit_rate / 1000 * 1000 : FileInfo::kBitRateVbr;
+      bit_rate = stream.VbrHeader()->info_tag ? first.bit_rate / 1000 * 1000 : MediaInfo::kBitRateVbr;
     } else {
       MpaFrame current = first;
       int64_t frames = 1;
@@ -171,7 +171,7 @@ int AnalyseMp3Frames(const std::string& path, int& bit_rate, FileInfo& info, Mes
       }
       if (deviations > 5) {
         play_time = int64_t{current.samples_per_frame} * frames / current.sample_rate * 100;
-        bit_rate = changes > 99 ? FileInfo::kBitRateVbr : static_cast<int>(last_rate);
+        bit_rate = changes > 99 ? MediaInfo::kBitRateVbr : static_cast<int>(last_rate);
       } else {
         play_time = WholeSecondsCs(audio_bytes, stream.BytesPerSecond());
         bit_rate = current.bit_rate / 1000 * 1000;

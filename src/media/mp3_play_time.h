@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "media/file_info.h"
+#include "media/media_info.h"
 #include "media/mpa_file.h"
 
 namespace zef {
@@ -33,7 +33,7 @@ uint32_t ReadId3v2Size(MpaFile& file);
 int64_t FindFirstFrame(MpaFile& file, uint32_t tag_size);
 
 // The play time of the MP3 file `path` in centiseconds; sets `bit_rate` to
-// bit/s, or FileInfo::kBitRateVbr when a Xing header sits 36 bytes into the
+// bit/s, or MediaInfo::kBitRateVbr when a Xing header sits 36 bytes into the
 // first frame or the file has a VBRI header. `tag_size` as for
 // FindFirstFrame. Times are whole seconds × 100. Never throws: a file that
 // cannot be opened gives 0 and bit rate 0; a file without a frame is
@@ -46,7 +46,7 @@ int Mp3PlayTime(const std::string& path, int& bit_rate, uint32_t tag_size, Messa
 // stores both into `info` (nothing else of it changes). Times are whole
 // seconds × 100. When the stream cannot be opened or holds no frame, the
 // error is shown through `sink` and the play time and bit rate are 0.
-int AnalyseMp3Frames(const std::string& path, int& bit_rate, FileInfo& info, MessageSink& sink);
+int AnalyseMp3Frames(const std::string& path, int& bit_rate, MediaInfo& info, MessageSink& sink);
 
 // Whether the MP3 file `path` holds MPEG audio: a valid frame header after
 // its ID3v2 tag that another one follows where the first frame ends (give

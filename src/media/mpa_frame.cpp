@@ -49,7 +49,6 @@ int MpaFrame::SamplesPerFrame(Version version, int layer) {
 }
 
 int MpaFrame::SideInfoSize() const {
-  if (layer != 3) return 0;
   if (IsMpeg1()) return IsMono() ? 17 : 32;
   return IsMono() ? 9 : 17;
 }

@@ -54,9 +54,10 @@ struct MpaFrame {
 
   bool IsMpeg1() const { return version == Version::kMpeg1; }
   bool IsMono() const { return channel_mode == ChannelMode::kMono; }
-  // Layer III side information that follows the header (and CRC): 32 or 17
-  // bytes for MPEG 1 stereo or mono, 17 or 9 for MPEG 2 and 2.5; 0 for the
-  // other layers.
+  // The side information size that follows the header (and CRC), by
+  // version and channel mode, whatever the layer: 32 or 17 bytes for MPEG 1
+  // stereo or mono, 17 or 9 for MPEG 2 and 2.5. A Xing or Info header sits
+  // right after it.
   int SideInfoSize() const;
 
   // The tables of the MPEG audio standard. `mpeg1` chooses the MPEG 1 bit

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "media/id3v2_tag.h"
 #include "media/mpa_exception.h"
 #include "platform/message_sink.h"
-#include "zef/id3v2_tag.h"
 
 namespace zef {
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "media/file_info.h"
+#include "media/media_info.h"
 
 namespace zef {
 
-// Fills `info` for an Ogg Vorbis file: the first "title", "artist", "album",
-// "comment" (each cut to 63 characters) and "date" (cut to 7) comments
-// converted to the ANSI code page, the nominal bit rate, the play time, and
-// the marking state of its lyrics block (the "ZEF" comment, or the trailer
-// at the end of the file): 100 with the display width's low byte and the
-// display lines as block bytes 1 and 2, 7, 6, 5, or 0 when the file has no
-// block at all. False when the file is not an Ogg Vorbis stream.
-bool ReadOggInfo(const std::string& path, FileInfo& info);
+// Fills `info` (cleared first) for an Ogg Vorbis file: the first "title",
+// "artist", "album", "comment" (each cut to 63 characters) and "date" (cut
+// to 7) comments converted to the ANSI code page, the nominal bit rate and
+// the play time. `zef_comment`, when given, receives the value of the first
+// "ZEF" comment (up to its first zero byte), or nothing. False when the
+// file is not an Ogg Vorbis stream.
+bool ReadOggTags(const std::string& path, MediaInfo& info, std::optional<std::string>* zef_comment = nullptr);
 
 }  // namespace zef

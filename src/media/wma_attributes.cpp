@@ -8,7 +8,6 @@
 
 #include "lyrics/model_catalogue.h"
 #include "platform/code_page.h"
-#include "zef/block_decoder.h"
 
 namespace zef {
 
@@ -50,21 +49,6 @@ WmaValue TextOf(const char (&field)[N]) {
   return WmaValue::Text(AnsiCodePage().ToUcs2(std::string_view(field, strnlen(field, N))));
 }
 
-void PutLyricsState(const WmaValue& v, FileInfo& info) {
-  if (v.bytes.size() <= kWmaShortLyrics) {
-    info.marking_state = kStateWmaLyricsTooShort;
-    return;
-  }
-  std::string model;
-  info.marking_state = BlockMarkingState(v.bytes, BlockForm::kPlain, Catalogue(), &model);
-  std::memset(info.model_name, 0, sizeof info.model_name);
-  std::memcpy(info.model_name, model.data(), std::min(model.size(), sizeof info.model_name - 1));
-  if (info.marking_state == kStateMarked) {
-    info.block_byte1 = v.bytes[22];
-    info.block_byte2 = v.bytes[24];
-  }
-}
-
 }  // namespace
 
 const char* WmaAttributeName(int index) {
@@ -100,7 +84,7 @@ bool WmaEditorUsable(const WmaEditor& editor, int code) {
   return editor.IsOpen() && (code == WmaEditor::kOpenOk || CurrentSupportsWmDrm());
 }
 
-bool ReadWmaAttribute(const WmaEditor& editor, FileInfo& info, int index) {
+bool ReadWmaAttribute(const WmaEditor& editor, MediaInfo& info, int index) {
   const char* name = WmaAttributeName(index);
   if (name == nullptr) return false;
   std::optional<WmaValue> v = editor.Attribute(name);
@@ -137,7 +121,6 @@ bool ReadWmaAttribute(const WmaEditor& editor, FileInfo& info, int index) {
       info.seekable = static_cast<int32_t>(static_cast<uint32_t>(v->AsNumber()));
       break;
     case kWmaLyrics:
-      PutLyricsState(*v, info);
       break;
   }
   return true;
@@ -155,7 +138,7 @@ bool ReadWmaAttribute(const std::string& path, int index, WmaValue& value) {
   return true;
 }
 
-std::optional<WmaValue> WmaValueFromRecord(const FileInfo& info, int index) {
+std::optional<WmaValue> WmaValueFromRecord(const MediaInfo& info, int index) {
   switch (index) {
     case kWmaTitle:
       return TextOf(info.title);
@@ -178,12 +161,12 @@ std::optional<WmaValue> WmaValueFromRecord(const FileInfo& info, int index) {
   return std::nullopt;
 }
 
-bool WriteWmaAttribute(WmaEditor& editor, const FileInfo& info, int index) {
+bool WriteWmaAttribute(WmaEditor& editor, const MediaInfo& info, int index) {
   std::optional<WmaValue> v = WmaValueFromRecord(info, index);
   return v && editor.SetAttribute(WmaAttributeName(index), *v) && editor.Flush();
 }
 
-bool WriteWmaAttribute(const std::string& path, const FileInfo& info, int index) {
+bool WriteWmaAttribute(const std::string& path, const MediaInfo& info, int index) {
   std::optional<WmaValue> v = WmaValueFromRecord(info, index);
   return v && WriteWmaAttribute(path, index, *v);
 }
@@ -197,20 +180,21 @@ bool WriteWmaAttribute(const std::string& path, int index, const WmaValue& value
   return editor.SetAttribute(WmaAttributeName(index), value) && editor.Flush(copy_path);
 }
 
-bool ReadWmaInfo(const std::string& path, FileInfo& info) {
-  info.marking_state = kStateNoTag;
+bool ReadWmaTags(const std::string& path, MediaInfo& info, std::optional<WmaValue>* lyrics) {
+  if (lyrics != nullptr) lyrics->reset();
   WmaEditor editor;
   const int code = OpenWmaEditor(path, editor);
   if (!editor.IsOpen()) {
-    info.play_time_cs = FileInfo::kPlayTimeBroken;
+    info.play_time_cs = MediaInfo::kPlayTimeBroken;
     return false;
   }
   for (int index = 0; index < kWmaAttributeCount; ++index) ReadWmaAttribute(editor, info, index);
-  if (code == WmaEditor::kOpenProtected) info.play_time_cs = FileInfo::kPlayTimeProtected;
+  if (lyrics != nullptr) *lyrics = editor.Attribute(WmaAttributeName(kWmaLyrics));
+  if (code == WmaEditor::kOpenProtected) info.play_time_cs = MediaInfo::kPlayTimeProtected;
   return true;
 }
 
-bool WriteWmaTags(const std::string& path, const FileInfo& info) {
+bool WriteWmaTags(const std::string& path, const MediaInfo& info) {
   WmaEditor editor;
   const int code = OpenWmaEditor(path, editor);
   if (!WmaEditorUsable(editor, code)) return false;

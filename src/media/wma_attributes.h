@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "media/file_info.h"
+#include "media/media_info.h"
 #include "media/wma_editor.h"
 #include "media/wma_value.h"
 
@@ -23,7 +23,7 @@ namespace zef {
 //   6 "WM/Year"        year (7)                          written as text
 //   7 "Description"    comment (63)                      written as text
 //   8 "Seekable"       seekable                          never written
-//   9 "WM/Lyrics"      the lyrics block: marking state   written as binary
+//   9 "WM/Lyrics"      the lyrics block (zef/)           written as binary
 // Texts are cut where no double-byte character of the ANSI code page is
 // split.
 inline constexpr int kWmaTitle = 0;
@@ -37,11 +37,6 @@ inline constexpr int kWmaDescription = 7;
 inline constexpr int kWmaSeekable = 8;
 inline constexpr int kWmaLyrics = 9;
 inline constexpr int kWmaAttributeCount = 10;
-
-// A "WM/Lyrics" value longer than this can be a lyrics block; a shorter one
-// gives marking state 8.
-inline constexpr size_t kWmaShortLyrics = 69;
-inline constexpr int kStateWmaLyricsTooShort = 8;
 
 // The attribute name of table entry `index`; nullptr outside the table.
 const char* WmaAttributeName(int index);
@@ -66,10 +61,11 @@ int OpenWmaEditor(const std::string& path, WmaEditor& editor);
 // WM DRM.
 bool WmaEditorUsable(const WmaEditor& editor, int code);
 
-// Reads table entry `index` from an open editor into `info`. A missing
-// attribute leaves the record as it is. False when the index is outside the
-// table or the attribute is missing.
-bool ReadWmaAttribute(const WmaEditor& editor, FileInfo& info, int index);
+// Reads table entry `index` from an open editor into `info` ("WM/Lyrics",
+// which the record does not hold, is only looked up). A missing attribute
+// leaves the record as it is. False when the index is outside the table or
+// the attribute is missing.
+bool ReadWmaAttribute(const WmaEditor& editor, MediaInfo& info, int index);
 // Opens the file, reads the raw value of table entry `index` and closes it.
 // False when the editor cannot be opened, the file is protected (or has no
 // protection attribute) and the current model does not support WM DRM, or
@@ -79,32 +75,33 @@ bool ReadWmaAttribute(const std::string& path, int index, WmaValue& value);
 // The value the record gives table entry `index`: texts converted from the
 // ANSI code page, the genre as "(%d)". Nothing for Duration, Bitrate,
 // Seekable and WM/Lyrics, which the record does not write.
-std::optional<WmaValue> WmaValueFromRecord(const FileInfo& info, int index);
+std::optional<WmaValue> WmaValueFromRecord(const MediaInfo& info, int index);
 
 // Sets table entry `index` from the record on an open editor and flushes.
 // True when both succeed. The editor stays with the caller.
-bool WriteWmaAttribute(WmaEditor& editor, const FileInfo& info, int index);
+bool WriteWmaAttribute(WmaEditor& editor, const MediaInfo& info, int index);
 // Opens the file's editor, sets table entry `index` to the record's value
 // (or to `value`), flushes and closes. A file whose editor reports a
 // non-zero code is written only when the current model supports WM DRM.
 // With a non-empty `copy_path` that differs from `path`, the result goes to
 // that new file and the music file stays as it is. True when written.
-bool WriteWmaAttribute(const std::string& path, const FileInfo& info, int index);
+bool WriteWmaAttribute(const std::string& path, const MediaInfo& info, int index);
 bool WriteWmaAttribute(const std::string& path, int index, const WmaValue& value,
                        const std::string& copy_path = {});
 
-// Fills `info` from a WMA file (the record is expected to be cleared): the
-// marking state is 3 until "WM/Lyrics" says otherwise; a file whose editor
-// cannot be opened gets play time -998 (broken) and nothing else (false);
-// otherwise every table entry is read, and a protected file then gets play
-// time -999. True when the header could be read.
-bool ReadWmaInfo(const std::string& path, FileInfo& info);
+// Fills `info` from a WMA file (the record is expected to be cleared): a
+// file whose editor cannot be opened gets play time -998 (broken) and
+// nothing else (false); otherwise every table entry is read, and a
+// protected file then gets play time -999. `lyrics`, when given, receives
+// the "WM/Lyrics" value, or nothing when the file has none. True when the
+// header could be read.
+bool ReadWmaTags(const std::string& path, MediaInfo& info, std::optional<WmaValue>* lyrics = nullptr);
 
 // Writes the record's title, author, album, genre, year and description in
 // that order, stopping at the first that cannot be set, and saves what was
 // set in one flush. Nothing is written when the editor reports a non-zero
 // code and the current model does not support WM DRM. True when all six
 // were written.
-bool WriteWmaTags(const std::string& path, const FileInfo& info);
+bool WriteWmaTags(const std::string& path, const MediaInfo& info);
 
 }  // namespace zef

@@ -118,12 +118,12 @@ struct WmaEditor::State {
 WmaEditor::WmaEditor() = default;
 WmaEditor::~WmaEditor() = default;
 
-int WmaEditor::ProtectionCode(const std::optional<WmaValue>& is_protected) {
+WmaEditor::OpenResult WmaEditor::ProtectionCode(const std::optional<WmaValue>& is_protected) {
   if (!is_protected) return kOpenNoProtectionAttribute;
   return static_cast<uint32_t>(is_protected->AsNumber()) != 0 ? kOpenProtected : kOpenOk;
 }
 
-int WmaEditor::Open(const std::string& path) {
+WmaEditor::OpenResult WmaEditor::Open(const std::string& path) {
   Close();
   path_ = path;
   try {

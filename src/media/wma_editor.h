@@ -36,11 +36,13 @@ namespace zef {
 class WmaEditor {
  public:
   // Protection codes of Open.
-  static constexpr int kOpenOk = 0;
-  static constexpr int kOpenNoProtectionAttribute = 2;
-  static constexpr int kOpenOutOfMemory = 7;
-  static constexpr int kOpenFailed = 11;
-  static constexpr int kOpenProtected = 103;
+  enum OpenResult : int {
+    kOpenOk = 0,
+    kOpenNoProtectionAttribute = 2,
+    kOpenOutOfMemory = 7,
+    kOpenFailed = 11,
+    kOpenProtected = 103,
+  };
 
   WmaEditor();
   ~WmaEditor();
@@ -52,12 +54,12 @@ class WmaEditor {
   // the file cannot be read or its header is not a valid ASF header (then
   // nothing is open); 7 when memory runs out loading the header (nothing is
   // open either).
-  int Open(const std::string& path);
+  OpenResult Open(const std::string& path);
   bool IsOpen() const;
 
   // The protection code that an "Is_Protected" value (or its absence)
   // gives: 2 absent, 103 when its first 32-bit word is non-zero, else 0.
-  static int ProtectionCode(const std::optional<WmaValue>& is_protected);
+  static OpenResult ProtectionCode(const std::optional<WmaValue>& is_protected);
 
   const std::string& path() const { return path_; }
 

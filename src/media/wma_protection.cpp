@@ -9,9 +9,10 @@ static_assert(WmaEditor::kOpenOk == kClassOk && WmaEditor::kOpenNoProtectionAttr
               WmaEditor::kOpenOutOfMemory == kClassOutOfMemory &&
               WmaEditor::kOpenFailed == kClassCannotRead && WmaEditor::kOpenProtected == kClassWmaDrm);
 
-int CheckWmaProtection(const std::string& path) {
+ClassResult CheckWmaProtection(const std::string& path) {
   WmaEditor editor;
-  return editor.Open(path);
+  // The editor's codes are the classification's (checked above).
+  return static_cast<ClassResult>(editor.Open(path));
 }
 
 }  // namespace zef

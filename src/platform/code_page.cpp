@@ -145,6 +145,14 @@ size_t CodePage::CharBoundary(std::string_view ansi, size_t max_bytes) const {
   return i;
 }
 
+size_t CodePage::CharCount(std::string_view ansi) const {
+  size_t count = 0;
+  for (size_t i = 0; i < ansi.size(); ++count) {
+    i += IsLeadByte(static_cast<uint8_t>(ansi[i])) && i + 1 < ansi.size() ? 2 : 1;
+  }
+  return count;
+}
+
 std::string CodePage::Ucs2ToUtf8(std::u16string_view ucs2) {
   std::string out;
   out.reserve(ucs2.size() * 3);

@@ -43,6 +43,9 @@ class CodePage {
   // Byte length of the longest prefix of `ansi` with at most `max_bytes`
   // bytes that does not split a double-byte character.
   size_t CharBoundary(std::string_view ansi, size_t max_bytes) const;
+  // The number of characters in `ansi`: a double-byte character counts
+  // once, a lead byte at the very end as one character.
+  size_t CharCount(std::string_view ansi) const;
 
   static constexpr char kDefaultChar = '?';
 

@@ -5,13 +5,14 @@
 
 #include "lyrics/model_catalogue.h"
 #include "marking/marking_engine.h"
-#include "media/file_info.h"
 #include "media/id3_tags.h"
 #include "platform/message_sink.h"
 #include "player/chime.h"
 #include "player/panel_preview.h"
 #include "player/play_checks.h"
 #include "player/player_messages.h"
+#include "zef/file_info.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 

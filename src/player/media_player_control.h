@@ -7,11 +7,13 @@
 namespace zef {
 
 // Play states of a media player control.
-inline constexpr int kControlClosed = -1;   // no file name set
-inline constexpr int kControlStopped = 0;   // a file name is set, nothing plays
-inline constexpr int kControlPaused = 1;
-inline constexpr int kControlPlaying = 2;
-inline constexpr int kControlOpening = 3;   // Play was called; the file is being opened
+enum ControlState : int {
+  kControlClosed = -1,  // no file name set
+  kControlStopped = 0,  // a file name is set, nothing plays
+  kControlPaused = 1,
+  kControlPlaying = 2,
+  kControlOpening = 3,  // Play was called; the file is being opened
+};
 
 // The two events of a media player control, and the failure of a Play that
 // only shows once the file is opened.

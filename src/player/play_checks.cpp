@@ -6,19 +6,20 @@
 
 #include "lyrics/model_catalogue.h"
 #include "media/file_classification.h"
-#include "media/file_info.h"
+#include "media/music_format.h"
 #include "media/wma_protection.h"
-#include "platform/file_extension.h"
 #include "player/player_messages.h"
+#include "zef/file_info.h"
 
 namespace zef {
 
 std::string PlayProtectionMessage(const std::string& path) {
-  if (HasExtension(path, "wma")) {
+  const MusicFormat format = MusicFormatOf(path);
+  if (format == MusicFormat::kWma) {
     int t = CheckWmaProtection(path);
     if (t == kClassWmaDrm || CheckMp3Protection(path) == kClassMp3Drm) return kMsgDrmProtected;
     if (t != kClassOk) return kMsgMayBeBroken;
-  } else if (HasExtension(path, "mp3")) {
+  } else if (format == MusicFormat::kMp3) {
     int t = CheckMp3Protection(path);
     if (t == kClassMp3Drm) return kMsgDrmProtected;
     if (t != kClassOk) return kMsgMp3Unplayable;
@@ -33,7 +34,7 @@ bool MarkedForOtherModel(const FileInfo& info) {
 }
 
 bool HasRemovableId3v2(const std::string& path) {
-  if (!HasExtension(path, "ogg")) return false;
+  if (MusicFormatOf(path) != MusicFormat::kOgg) return false;
   std::ifstream in(path, std::ios::binary);
   char head[3] = {};
   return in.read(head, sizeof head) && std::memcmp(head, "ID3", 3) == 0;

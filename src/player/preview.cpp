@@ -62,9 +62,10 @@ void Preview::LoadFromEditor() {
   jumped_ = true;
   const std::string text = editor_ != nullptr ? editor_->ExportText() : std::string();
   if (text.empty()) return;
+  const SongFacts song = editor_->Song();
   std::vector<uint8_t> buffer(kBlockCapacity);
   int32_t size = 0;
-  if (!EncodeLyricsToBlock(text, buffer.data(), buffer.size(), size) || size <= 0 ||
+  if (!EncodeLyricsToBlock(text, song, buffer.data(), buffer.size(), size) || size <= 0 ||
       !LoadBlock(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(size)), BlockForm::kPlain)) {
     loaded_ = false;
     sink_.Show(kEditorFailed, MessageKind::Error);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "zef/song_facts.h"
+
 namespace zef {
 
 // The sync editor's rows as the preview takes them in editor mode.
@@ -15,6 +17,9 @@ class PreviewEditor {
   // Moves the time of every row that has one by `tenths` tenths of a
   // second, later or earlier.
   virtual void ShiftTimes(int tenths, bool later) = 0;
+  // The play time and bit rate of the editor's song, for the block the
+  // rows are encoded into.
+  virtual SongFacts Song() = 0;
 };
 
 }  // namespace zef

@@ -186,11 +186,11 @@ std::string HttpSession::NameLocked() const {
   return name.size() < kServerNameBytes ? name : std::string();
 }
 
-int HttpSession::Get(std::string_view request, std::string& answer, size_t capacity) {
+TransportResult HttpSession::Get(std::string_view request, std::string& answer, size_t capacity) {
   answer.clear();
   std::lock_guard<std::mutex> guard(lock_);
   failure_.clear();
-  auto fail = [this](int code, std::string what) {
+  auto fail = [this](TransportResult code, std::string what) {
     failure_ = std::move(what);
     return code;
   };
@@ -300,11 +300,11 @@ int HttpSession::Get(std::string_view request, std::string& answer, size_t capac
   return kHttpOk;
 }
 
-int HttpSession::Get(std::string_view request, char* answer, size_t capacity) {
+TransportResult HttpSession::Get(std::string_view request, char* answer, size_t capacity) {
   if (answer == nullptr || capacity == 0) return kHttpRequestError;
   answer[0] = '\0';
   std::string text;
-  int rc = Get(request, text, capacity);
+  TransportResult rc = Get(request, text, capacity);
   std::memcpy(answer, text.data(), text.size());
   answer[text.size()] = '\0';
   return rc;
@@ -349,11 +349,11 @@ HttpSession& Transport() {
   return session;
 }
 
-int HttpGet(std::string_view request, std::string& answer, size_t capacity) {
+TransportResult HttpGet(std::string_view request, std::string& answer, size_t capacity) {
   return Transport().Get(request, answer, capacity);
 }
 
-int HttpGet(std::string_view request, char* answer, size_t capacity) {
+TransportResult HttpGet(std::string_view request, char* answer, size_t capacity) {
   return Transport().Get(request, answer, capacity);
 }
 

@@ -11,11 +11,13 @@
 namespace zef {
 
 // Result codes of HttpSession::Get (and HttpGet).
-inline constexpr int kHttpOk = 0;            // answer received (possibly empty)
-inline constexpr int kHttpOpenError = 4;     // the session cannot be opened
-inline constexpr int kHttpConnectError = 5;  // no server name, or no connection can be made to it
-inline constexpr int kHttpRequestError = 6;  // the request cannot be formed
-inline constexpr int kHttpSendError = 15;    // sending or receiving failed, timed out or was refused
+enum TransportResult : int {
+  kHttpOk = 0,            // answer received (possibly empty)
+  kHttpOpenError = 4,     // the session cannot be opened
+  kHttpConnectError = 5,  // no server name, or no connection can be made to it
+  kHttpRequestError = 6,  // the request cannot be formed
+  kHttpSendError = 15,    // sending or receiving failed, timed out or was refused
+};
 
 // The transport of every lyrics service query: HTTP GETs over one session
 // and one reused connection that live for the whole run (libcurl: one easy
@@ -65,10 +67,10 @@ class HttpSession {
   // request. Defaults 10 s and 30 s.
   void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
 
-  int Get(std::string_view request, std::string& answer, size_t capacity);
+  TransportResult Get(std::string_view request, std::string& answer, size_t capacity);
   // The same into a caller's buffer: `answer[0]` is cleared first, and at
   // most `capacity` bytes, the terminator included, are ever written.
-  int Get(std::string_view request, char* answer, size_t capacity);
+  TransportResult Get(std::string_view request, char* answer, size_t capacity);
 
   // Closes and forgets the connection and moves to the next server.
   void SwitchServer();
@@ -102,8 +104,8 @@ class HttpSession {
 
 // The process-wide transport and its three operations.
 HttpSession& Transport();
-int HttpGet(std::string_view request, std::string& answer, size_t capacity);
-int HttpGet(std::string_view request, char* answer, size_t capacity);
+TransportResult HttpGet(std::string_view request, std::string& answer, size_t capacity);
+TransportResult HttpGet(std::string_view request, char* answer, size_t capacity);
 void SwitchServer();
 void CloseTransport();
 

@@ -30,10 +30,12 @@ inline constexpr size_t kConfigAnswerCapacity = 128;
 inline constexpr size_t kUploadUrlBytes = 260;
 
 // Result codes of the protocol besides HttpSession's.
-inline constexpr int kNoResult = 7;         // no query values, nothing found, no candidate
-inline constexpr int kChosenNotFound = 12;  // the chosen artist and title give no lyrics
-inline constexpr int kParameterError = 13;  // an empty artist, title or path
-inline constexpr int kInvalidAnswer = 15;   // an answer with an unknown first character
+enum QueryResult : int {
+  kNoResult = 7,         // no query values, nothing found, no candidate
+  kChosenNotFound = 12,  // the chosen artist and title give no lyrics
+  kParameterError = 13,  // an empty artist, title or path
+  kInvalidAnswer = 15,   // an answer with an unknown first character
+};
 
 class LyricsClient {
  public:

@@ -60,7 +60,7 @@ void RotateLeftAll(std::string& bytes, uint16_t key) {
 
 }  // namespace
 
-int UnwrapLyrics(std::string_view payload, std::string& out, size_t capacity) {
+UnwrapResult UnwrapLyrics(std::string_view payload, std::string& out, size_t capacity) {
   out.clear();
   size_t end = payload.find('\0');
   if (end != std::string_view::npos) payload = payload.substr(0, end);
@@ -89,11 +89,11 @@ int UnwrapLyrics(std::string_view payload, std::string& out, size_t capacity) {
   return kUnwrapOk;
 }
 
-int UnwrapLyrics(std::string_view payload, char* out, size_t capacity) {
+UnwrapResult UnwrapLyrics(std::string_view payload, char* out, size_t capacity) {
   if (out == nullptr || capacity == 0) return kUnwrapMalformed;
   out[0] = '\0';
   std::string text;
-  int rc = UnwrapLyrics(payload, text, capacity);
+  UnwrapResult rc = UnwrapLyrics(payload, text, capacity);
   std::memcpy(out, text.data(), text.size());
   out[text.size()] = '\0';
   return rc;

@@ -24,17 +24,19 @@ inline constexpr std::string_view kPayloadMarker = "[Tollvaneamp]";
 inline constexpr uint8_t kPayloadVersion = 100;
 
 // Codes of UnwrapLyrics.
-inline constexpr int kUnwrapOk = 0;
-inline constexpr int kUnwrapMalformed = -1;  // no marker, too short for the header, or an odd pair count
-inline constexpr int kUnwrapBadHeader = -2;  // the first header byte is not 100
+enum UnwrapResult : int {
+  kUnwrapOk = 0,
+  kUnwrapMalformed = -1,  // no marker, too short for the header, or an odd pair count
+  kUnwrapBadHeader = -2,  // the first header byte is not 100
+};
 
 // Clears `out` and fills it with the unscrambled lyrics text (narrow text in
 // the ANSI code page as the service sent it), cut at a character boundary to
 // at most capacity - 1 bytes.
-int UnwrapLyrics(std::string_view payload, std::string& out, size_t capacity);
+UnwrapResult UnwrapLyrics(std::string_view payload, std::string& out, size_t capacity);
 // The same into a caller's buffer of `capacity` bytes: out[0] is cleared
 // first, the text is terminated, nothing is written past capacity.
-int UnwrapLyrics(std::string_view payload, char* out, size_t capacity);
+UnwrapResult UnwrapLyrics(std::string_view payload, char* out, size_t capacity);
 
 // The service side: the payload for `text` (ANSI bytes, no zero byte)
 // scrambled with `key`.

@@ -289,7 +289,7 @@ std::string CleanFileName(std::string_view path) {
   if (!name.empty() && IsDigit(name[0])) {
     size_t j = 0;
     while (j < name.size() && IsDigit(name[j])) ++j;
-    if (name.size() - j > 1) {
+    if (cp.CharCount(std::string_view(name).substr(j)) > 1) {
       char c = name[j];
       size_t drop = j;
       if (c == '-' || c == '.' || c == '_') {

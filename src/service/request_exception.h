@@ -8,11 +8,13 @@ namespace zef {
 // The one failure report of SendRequest: a numeric code.
 class CRequestException : public std::exception {
  public:
-  static constexpr int kSendFailed = 100001;     // a send call failed
-  static constexpr int kNotHttp = 100002;        // the URL is not a usable HTTP URL
-  static constexpr int kNoSocket = 100003;       // the socket cannot be created
-  static constexpr int kConnectFailed = 100004;  // the host cannot be resolved or reached
-  static constexpr int kCloseFailed = 100005;    // closing the socket failed
+  enum Code : int {
+    kSendFailed = 100001,     // a send call failed
+    kNotHttp = 100002,        // the URL is not a usable HTTP URL
+    kNoSocket = 100003,       // the socket cannot be created
+    kConnectFailed = 100004,  // the host cannot be resolved or reached
+    kCloseFailed = 100005,    // closing the socket failed
+  };
 
   explicit CRequestException(int code) : code_(code) {}
   int Code() const { return code_; }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "zef/file_info.h"
+
 namespace zef {
 
 namespace {
@@ -26,7 +28,7 @@ CommandDecision DecideZefMarking(const std::vector<ListRow>& rows, const std::op
   const auto selected = std::count_if(rows.begin(), rows.end(), [](const ListRow& r) { return r.selected; });
   if (selected == 1 && single) {
     if (single->vbr) return Message(kVbrNotSupported);
-    if (single->marking_state == 100) return Message(kAlreadyMarked);
+    if (single->marking_state == kStateMarked) return Message(kAlreadyMarked);
   }
   if (selected == 0) return Message(kNoMusicFile);
   if (std::all_of(rows.begin(), rows.end(), [](const ListRow& r) { return !r.selected || IsMarked(r); })) {
@@ -75,7 +77,8 @@ std::optional<std::string> CheckEnterEditor(int selected, const std::optional<Fi
   if (file->drm || (file->wm_drm && !model.wm_drm)) return kDrmNoEdit;
   if (file->broken) return kMayBeBroken;
   if (file->vbr && !model.vbr) return kVbrNotSupported;
-  if (file->marking_state == 100 && !file->marked_model.empty() && file->marked_model != model.name) {
+  if (file->marking_state == kStateMarked && !file->marked_model.empty() &&
+      file->marked_model != model.name) {
     return kOtherModel;
   }
   return std::nullopt;
@@ -98,7 +101,7 @@ std::vector<int> GreyedListMenuItems(const ListMenuContext& c) {
       if (c.selected == 0) return no_selection;
       if (c.selected == 1 && c.single && c.single->music_file) {
         // No ID3v2 tag (3) or no block (5): nothing to delete.
-        if (c.single->marking_state == 3 || c.single->marking_state == 5)
+        if (c.single->marking_state == kStateNoTag || c.single->marking_state == kStateNoBlock)
           return {kMenuNewFolder, kMenuDeleteLyrics};
         return {kMenuNewFolder};
       }

@@ -6,10 +6,10 @@
 #include "lyrics/model_catalogue.h"
 #include "marking/marking_engine.h"
 #include "media/file_classification.h"
-#include "media/file_info.h"
 #include "media/wma_protection.h"
 #include "platform/file_extension.h"
 #include "platform/message_sink.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 
@@ -26,7 +26,7 @@ class SilentSink : public MessageSink {
 
 FileFacts ReadFileFacts(const std::string& path) {
   FileFacts facts;
-  if (path.empty() || path.back() == '/' || CheckMarkable(path) != 1) {
+  if (path.empty() || path.back() == '/' || CheckMarkable(path) != kMarkable) {
     facts.music_file = false;
     return facts;
   }

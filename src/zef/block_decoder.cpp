@@ -2,6 +2,7 @@
 #include "zef/block_decoder.h"
 
 #include "zef/block_encoder.h"
+#include "zef/block_layout.h"
 
 namespace zef {
 
@@ -24,23 +25,17 @@ int FindModel(std::span<const uint8_t> block, const ModelCatalogue& catalogue, s
   return index;
 }
 
-std::u16string Ucs2(const uint8_t* p, size_t bytes) {
-  std::u16string s(bytes / 2, u'\0');
-  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-  return s;
-}
-
 }  // namespace
 
 int BlockMarkingState(std::span<const uint8_t> block, BlockForm form, const ModelCatalogue& catalogue,
                       std::string* model_name) {
-  if (block.size() < 18) return kStateUnknownModel;
+  if (block.size() <= kBlockVersionLo) return kStateUnknownModel;
   int index = FindModel(block, catalogue, model_name);
   if (index < 0) return kStateUnknownModel;
   const uint8_t bias = form == BlockForm::kHighBit ? 0x80 : 0;
   const PlayerModel& m = *catalogue.At(index);
-  const bool same = static_cast<uint8_t>(block[16] - bias) == m.version_hi &&
-                    static_cast<uint8_t>(block[17] - bias) == m.version_lo;
+  const bool same = static_cast<uint8_t>(block[kBlockVersionHi] - bias) == m.version_hi &&
+                    static_cast<uint8_t>(block[kBlockVersionLo] - bias) == m.version_lo;
   return same ? kStateMarked : kStateOtherVersion;
 }
 
@@ -61,20 +56,20 @@ std::optional<DecodedBlock> DecodeBlock(std::span<const uint8_t> block, BlockFor
   const uint8_t* h = block.data();
   const bool high = form == BlockForm::kHighBit;
   const uint8_t bias = high ? 0x80 : 0;
-  out.version_hi = static_cast<uint8_t>(h[16] - bias);
-  out.version_lo = static_cast<uint8_t>(h[17] - bias);
-  out.key_bytes = {h[18], h[19], h[20]};
+  out.version_hi = static_cast<uint8_t>(h[kBlockVersionHi] - bias);
+  out.version_lo = static_cast<uint8_t>(h[kBlockVersionLo] - bias);
+  out.key_bytes = {h[kBlockKey], h[kBlockKey + 1], h[kBlockKey + 2]};
   out.key = out.key_bytes.Value();
   if (high) {
-    out.record_count = Groups(h + 21);
-    out.bit_rate_kbps = Groups(h + 23);
-    out.display_width = Groups(h + 25);
+    out.record_count = Groups(h + kBlockRecordCount);
+    out.bit_rate_kbps = Groups(h + kBlockBitRate);
+    out.display_width = Groups(h + kBlockDisplayWidth);
   } else {
-    out.record_count = (h[21] << 8) | h[22];
-    out.bit_rate_kbps = h[24];
-    out.display_width = h[26];
+    out.record_count = (h[kBlockRecordCount] << 8) | h[kBlockRecordCount + 1];
+    out.bit_rate_kbps = h[kBlockBitRate + 1];
+    out.display_width = h[kBlockDisplayWidth + 1];
   }
-  out.display_lines = static_cast<uint8_t>(h[28] - bias);
+  out.display_lines = static_cast<uint8_t>(h[kBlockDisplayLines] - bias);
 
   const bool fixed = out.IsFixedRow();
   size_t at = kBlockHeaderSize;
@@ -95,16 +90,13 @@ std::optional<DecodedBlock> DecodeBlock(std::span<const uint8_t> block, BlockFor
         length = std::min(length, kFixedUtf8Room);
         rec.text = code_page.FromUtf8(std::string_view(reinterpret_cast<const char*>(r + 6), length));
       } else {
-        std::u16string units;
-        for (size_t s = 0; s < kFixedSlots; ++s) units += static_cast<char16_t>(r[6 + 3 * s] | (r[7 + 3 * s] << 8));
-        while (!units.empty() && units.back() == u' ') units.pop_back();
-        rec.text = code_page.FromUcs2(units);
+        rec.text = code_page.FromUcs2(FixedRecordUnits(std::span<const uint8_t>(r, kFixedRecordSize)));
       }
     } else {
       rec.time_cs = DecodeTime(r[2], r[4], r[3], out.key);
       if (block.size() - at - head < length) return fail(DecodeStatus::kTruncated);
       rec.text = high ? code_page.FromUtf8(std::string_view(reinterpret_cast<const char*>(r + 6), length))
-                      : code_page.FromUcs2(Ucs2(r + 6, length));
+                      : code_page.FromUcs2(Ucs2Units(std::span<const uint8_t>(r + 6, length)));
       size += length;
     }
     out.records.push_back(std::move(rec));

@@ -11,6 +11,7 @@
 #include "lyrics/model_catalogue.h"
 #include "platform/code_page.h"
 #include "zef/block_key.h"
+#include "zef/file_info.h"
 
 namespace zef {
 
@@ -66,13 +67,5 @@ std::optional<DecodedBlock> DecodeBlock(std::span<const uint8_t> block, BlockFor
 // `model_name` (at most 15 characters) when a model is found.
 int BlockMarkingState(std::span<const uint8_t> block, BlockForm form, const ModelCatalogue& catalogue,
                       std::string* model_name = nullptr);
-
-// The marking states of a music file as the readers report them.
-inline constexpr int kStateMarked = 100;
-inline constexpr int kStateOtherVersion = 7;
-inline constexpr int kStateUnknownModel = 6;
-inline constexpr int kStateNoBlock = 5;
-inline constexpr int kStateNoTag = 3;
-inline constexpr int kStateCannotOpen = 2;
 
 }  // namespace zef

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
 
 namespace zef {
@@ -16,7 +15,7 @@ namespace {
 void PutName(std::vector<uint8_t>& block, const std::string& name, uint8_t terminator) {
   std::string field = "[" + name + "]";
   field += static_cast<char>(terminator);
-  std::memcpy(block.data(), field.data(), std::min<size_t>(field.size(), 16));
+  std::memcpy(block.data(), field.data(), std::min<size_t>(field.size(), kBlockNameBytes));
 }
 
 void PutGroups(uint8_t* p, int value) {
@@ -70,7 +69,7 @@ BlockParams BlockParams::From(const CurrentModel& model, int bit_rate_kbps) {
   return p;
 }
 
-BlockParams BlockParams::FromCurrent() { return From(CurrentModelParams(), Published().bit_rate_kbps); }
+BlockParams BlockParams::FromCurrent(int bit_rate_kbps) { return From(CurrentModelParams(), bit_rate_kbps); }
 
 std::vector<uint8_t> EncodePlainBlock(const std::vector<LineRecord>& records, int32_t record_bytes,
                                       const BlockParams& params, BlockKey key) {
@@ -90,7 +89,7 @@ std::vector<uint8_t> EncodePlainBlock(const std::vector<LineRecord>& records, in
                               static_cast<uint8_t>(params.display_width),
                               0,
                               static_cast<uint8_t>(params.display_lines)};
-  std::memcpy(block.data() + 16, fields, sizeof fields);
+  std::memcpy(block.data() + kBlockVersionHi, fields, sizeof fields);
   PutRecords(block, records, params.IsFixedRow(), false, key.Value());
   return block;
 }
@@ -101,47 +100,47 @@ std::vector<uint8_t> EncodeHighBitBlock(const std::vector<LineRecord>& records, 
   const int count = static_cast<int>(std::min<size_t>(records.size(), 16383));
   PutName(block, params.model_name, 0x80);
   uint8_t* h = block.data();
-  h[16] = static_cast<uint8_t>(params.version_hi + 0x80);
-  h[17] = static_cast<uint8_t>(params.version_lo + 0x80);
-  h[18] = key.a;
-  h[19] = key.b;
-  h[20] = key.c;
-  PutGroups(h + 21, count);
-  PutGroups(h + 23, params.bit_rate_kbps);
-  PutGroups(h + 25, params.display_width);
-  h[27] = 0x80;
-  h[28] = static_cast<uint8_t>(params.display_lines + 0x80);
-  h[29] = 0x80;
-  h[30] = 0x81;
+  h[kBlockVersionHi] = static_cast<uint8_t>(params.version_hi + 0x80);
+  h[kBlockVersionLo] = static_cast<uint8_t>(params.version_lo + 0x80);
+  h[kBlockKey] = key.a;
+  h[kBlockKey + 1] = key.b;
+  h[kBlockKey + 2] = key.c;
+  PutGroups(h + kBlockRecordCount, count);
+  PutGroups(h + kBlockBitRate, params.bit_rate_kbps);
+  PutGroups(h + kBlockDisplayWidth, params.display_width);
+  h[kBlockDisplayLines] = static_cast<uint8_t>(params.display_lines + 0x80);
+  h[kBlockHighBitMark] = 0x81;
   PutRecords(block, records, params.IsFixedRow(), true, key.Value());
   return block;
 }
 
-int32_t EncodeBlockPlain(std::vector<LineRecord>& records, int32_t record_bytes, int count,
+int32_t EncodeBlockPlain(std::vector<LineRecord>& records, int32_t record_bytes, int count, int bit_rate_kbps,
                          std::vector<uint8_t>& block) {
   if (count >= 0 && static_cast<size_t>(count) < records.size()) records.resize(static_cast<size_t>(count));
-  block = EncodePlainBlock(records, record_bytes, BlockParams::FromCurrent(), BlockKey::Draw());
+  block = EncodePlainBlock(records, record_bytes, BlockParams::FromCurrent(bit_rate_kbps), BlockKey::Draw());
   records.clear();
   return static_cast<int32_t>(block.size());
 }
 
 int32_t EncodeBlockHighBit(std::vector<LineRecord>& records, int32_t record_bytes, int count,
-                           std::vector<uint8_t>& block) {
+                           int bit_rate_kbps, std::vector<uint8_t>& block) {
   if (count >= 0 && static_cast<size_t>(count) < records.size()) records.resize(static_cast<size_t>(count));
-  block = EncodeHighBitBlock(records, record_bytes, BlockParams::FromCurrent(), BlockKey::Draw());
+  block =
+      EncodeHighBitBlock(records, record_bytes, BlockParams::FromCurrent(bit_rate_kbps), BlockKey::Draw());
   records.clear();
   return static_cast<int32_t>(block.size());
 }
 
-bool EncodeLyricsToBlock(std::string_view text, uint8_t* buffer, size_t capacity, int32_t& block_size) {
+bool EncodeLyricsToBlock(std::string_view text, const SongFacts& song, uint8_t* buffer, size_t capacity,
+                         int32_t& block_size) {
   block_size = 0;
   if (text.empty()) return false;
   std::vector<LineRecord> records;
   int count = 0;
-  int32_t bytes = ParseSyncedLyrics(text, nullptr, 0, count, records, false);
+  int32_t bytes = ParseSyncedLyrics(text, nullptr, 0, count, records, false, song.play_time_cs);
   if (count == 0) return false;
   std::vector<uint8_t> block;
-  int32_t size = EncodeBlockPlain(records, bytes, count, block);
+  int32_t size = EncodeBlockPlain(records, bytes, count, song.bit_rate_kbps, block);
   if (static_cast<size_t>(size) > capacity) return false;
   std::memcpy(buffer, block.data(), block.size());
   block_size = size;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/file_extension.h"
+#include "lyrics/model_catalogue.h"
+#include "media/music_format.h"
 #include "platform/file_identity.h"
+#include "zef/file_info_reader.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
 #include "zef/wma_lyrics.h"
@@ -14,13 +16,17 @@ namespace zef {
 
 FileBlock ReadFileBlock(const std::string& path) {
   FileBlock out;
+  const MusicFormat format = MusicFormatOf(path);
+  if (format != MusicFormat::kMp3 && format != MusicFormat::kOgg && !IsWmaContainer(format)) {
+    out.state = kStateTypeWithoutBlock;
+    return out;
+  }
   // Nothing but a regular file is opened: a FIFO would block the reader.
-  if (!IsRegularFile(path) &&
-      (HasExtension(path, "mp3") || HasExtension(path, "ogg") || HasExtension(path, "wma"))) {
+  if (!IsRegularFile(path)) {
     out.state = kStateCannotOpen;
     return out;
   }
-  if (HasExtension(path, "mp3")) {
+  if (format == MusicFormat::kMp3) {
     Mp3TagBlock found = ReadMp3Block(path);
     out.state = found.state;
     out.block = std::move(found.block);
@@ -28,7 +34,7 @@ FileBlock ReadFileBlock(const std::string& path) {
     out.other_lyrics = std::move(found.other_lyrics);
     return out;
   }
-  if (HasExtension(path, "ogg")) {
+  if (format == MusicFormat::kOgg) {
     out.form = BlockForm::kHighBit;
     if (!std::ifstream(path, std::ios::binary)) {
       out.state = kStateCannotOpen;
@@ -44,15 +50,12 @@ FileBlock ReadFileBlock(const std::string& path) {
     out.block.assign(block->begin(), block->end());
     return out;
   }
-  if (HasExtension(path, "wma")) {
-    if (!std::ifstream(path, std::ios::binary)) {
-      out.state = kStateCannotOpen;
-      return out;
-    }
-    if (!ReadLyricsBlockWma(path, out.block) || out.block.empty()) out.state = kStateNoBlock;
+  // WMA and ASF files.
+  if (!std::ifstream(path, std::ios::binary)) {
+    out.state = kStateCannotOpen;
     return out;
   }
-  out.state = kStateTypeWithoutBlock;
+  if (!ReadLyricsBlockWma(path, out.block) || out.block.empty()) out.state = kStateNoBlock;
   return out;
 }
 
@@ -61,7 +64,40 @@ bool HoldsOnlyBlock(const std::string& path, std::span<const uint8_t> block) {
   if (found.state != 0 || !std::equal(found.block.begin(), found.block.end(), block.begin(), block.end())) {
     return false;
   }
-  return !HasExtension(path, "ogg") || !(HasZefComment(path) && ReadOggTrailer(path));
+  return MusicFormatOf(path) != MusicFormat::kOgg || !(HasZefComment(path) && ReadOggTrailer(path));
+}
+
+std::optional<DecodedBlock> ReadDecodedBlock(const std::string& path, int* state, DecodeStatus* status) {
+  const FileBlock found = ReadFileBlock(path);
+  *state = found.state;
+  if (found.state != 0) return std::nullopt;
+  *state = BlockMarkingState(found.block, found.form, Catalogue());
+  return DecodeBlock(found.block, found.form, Catalogue(), AnsiCodePage(), status);
+}
+
+int CheckBlockVersion(const std::string& path) {
+  std::vector<uint8_t> block;
+  switch (MusicFormatOf(path, ExtensionMatch::kWhole)) {
+    case MusicFormat::kNoExtension:
+      return 1;
+    case MusicFormat::kOgg: {
+      FileInfo info;
+      ReadOggInfo(path, info);
+      return info.marking_state;
+    }
+    case MusicFormat::kWma:
+      if (!ReadLyricsBlockWma(path, block)) return kStateNoBlock;
+      break;
+    case MusicFormat::kMp3: {
+      Mp3TagBlock found = ReadMp3Block(path);
+      if (found.state != 0) return found.state;
+      block = std::move(found.block);
+      break;
+    }
+    default:
+      return kStateTypeWithoutBlock;
+  }
+  return BlockMarkingState(block, BlockForm::kPlain, Catalogue());
 }
 
 std::string MissingBlockText(const FileBlock& found) {

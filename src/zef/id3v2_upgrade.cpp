@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "zef/lyrics_frame.h"
+
 namespace zef {
 
 namespace {

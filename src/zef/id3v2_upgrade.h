@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "zef/id3v2_tag.h"
+#include "media/id3v2_tag.h"
 
 namespace zef {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <fstream>
 
-#include "platform/file_extension.h"
+#include "media/music_format.h"
 #include "platform/file_identity.h"
 #include "platform/music_file_io.h"
 #include "zef/block_decoder.h"
@@ -243,19 +243,18 @@ int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const
 }
 
 int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes,
-                      int count, const std::string& copy_path, WriteReport* report) {
+                      int count, int bit_rate_kbps, const std::string& copy_path, WriteReport* report) {
   {
     if (!IsRegularFile(path)) return kWriteCannotOpen;
     std::ifstream probe(path, std::ios::binary);
     if (!probe) return kWriteCannotOpen;
   }
   std::vector<uint8_t> block;
-  EncodeBlockPlain(records, record_bytes, count, block);
+  EncodeBlockPlain(records, record_bytes, count, bit_rate_kbps, block);
   if (report != nullptr) report->block = block;
   // ASF files take the same attribute: an ID3v2 tag in front would make
   // them unreadable.
-  if (HasExtension(path, "wma") || HasExtension(path, "asf"))
-    return WriteLyricsWma(path, block, copy_path, report);
+  if (IsWmaContainer(MusicFormatOf(path))) return WriteLyricsWma(path, block, copy_path, report);
   return WriteBlockMp3(path, block, copy_path, report);
 }
 
@@ -281,10 +280,17 @@ bool RemoveLyricsMp3(const std::string& path, WriteReport* report) {
 
 bool RemoveLyrics(const std::string& path, WriteReport* report) {
   if (!IsRegularFile(path)) return false;
-  if (HasExtension(path, "mp3")) return RemoveLyricsMp3(path, report);
-  if (HasExtension(path, "ogg")) return RemoveLyricsOgg(path, report);
-  if (HasExtension(path, "wma") || HasExtension(path, "asf")) return RemoveLyricsWma(path);
-  return false;
+  switch (MusicFormatOf(path)) {
+    case MusicFormat::kMp3:
+      return RemoveLyricsMp3(path, report);
+    case MusicFormat::kOgg:
+      return RemoveLyricsOgg(path, report);
+    case MusicFormat::kWma:
+    case MusicFormat::kAsf:
+      return RemoveLyricsWma(path);
+    default:
+      return false;
+  }
 }
 
 Mp3TagBlock ReadMp3Block(const std::string& path) {

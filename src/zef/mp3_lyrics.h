@@ -7,27 +7,29 @@
 #include <vector>
 
 #include "lyrics/line_record.h"
-#include "zef/id3v2_tag.h"
+#include "zef/lyrics_frame.h"
 #include "zef/write_report.h"
 
 namespace zef {
 
 // Result codes of the MP3 and WMA lyrics writer.
-inline constexpr int kWriteOk = 0;
-// The file cannot be opened or read, the copy cannot be created (or exists
-// already), or the file is shorter than its own tag claims.
-inline constexpr int kWriteCannotOpen = 11;
-// Writing the tag or the rest of the file failed; the file is unchanged.
-inline constexpr int kWriteFailed = 16;
-// WMA: the attribute cannot be written.
-inline constexpr int kWriteWmaFailed = 17;
-// The file's ID3v2 tag cannot be read whole (an extended header or a frame
-// that runs past the tag, bytes that are no frame, a version no reader
-// knows), also after an upgrade to version 2.3 was tried; the file is
-// unchanged.
-inline constexpr int kWriteTagNotRewritable = 18;
-// The read-only file could not be made writable.
-inline constexpr int kWriteReadOnly = 19;
+enum WriteResult : int {
+  kWriteOk = 0,
+  // The file cannot be opened or read, the copy cannot be created (or exists
+  // already), or the file is shorter than its own tag claims.
+  kWriteCannotOpen = 11,
+  // Writing the tag or the rest of the file failed; the file is unchanged.
+  kWriteFailed = 16,
+  // WMA: the attribute cannot be written.
+  kWriteWmaFailed = 17,
+  // The file's ID3v2 tag cannot be read whole (an extended header or a frame
+  // that runs past the tag, bytes that are no frame, a version no reader
+  // knows), also after an upgrade to version 2.3 was tried; the file is
+  // unchanged.
+  kWriteTagNotRewritable = 18,
+  // The read-only file could not be made writable.
+  kWriteReadOnly = 19,
+};
 
 // Padding that a new or grown tag gets after its frames.
 inline constexpr size_t kNewTagPadding = 1024;
@@ -53,10 +55,12 @@ inline constexpr size_t kNewTagPadding = 1024;
 int WriteBlockMp3(const std::string& path, std::span<const uint8_t> block, const std::string& copy_path,
                   WriteReport* report = nullptr);
 
-// Encodes the records (plain form, process-wide model and bit rate) and
-// embeds the block: MP3 files as above, WMA files through the WMA writer.
+// Encodes the records (plain form, the current model, the song's bit rate)
+// and embeds the block: MP3 files as above, WMA and ASF files through the
+// WMA writer.
 int WriteLyricsMp3Wma(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes,
-                      int count, const std::string& copy_path, WriteReport* report = nullptr);
+                      int count, int bit_rate_kbps, const std::string& copy_path,
+                      WriteReport* report = nullptr);
 
 // Writes `tag` (its size field set from its length here) to the file:
 // old_tag_size -1 writes it in place over the old tag of the same size;

@@ -280,9 +280,9 @@ int WriteBlockOgg(const std::string& path, std::span<const uint8_t> block, bool 
 }
 
 int WriteLyricsOgg(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes, int count,
-                   const std::string& copy_path, WriteReport* report) {
+                   int bit_rate_kbps, const std::string& copy_path, WriteReport* report) {
   std::vector<uint8_t> block;
-  EncodeBlockHighBit(records, record_bytes, count, block);
+  EncodeBlockHighBit(records, record_bytes, count, bit_rate_kbps, block);
   if (report != nullptr) report->block = block;
   return WriteBlockOgg(path, block, CurrentModelParams().IsFixedRow(), copy_path, report);
 }

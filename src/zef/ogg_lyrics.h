@@ -13,12 +13,14 @@
 namespace zef {
 
 // Result codes of the OGG lyrics writer.
-inline constexpr int kOggWritten = 0;
-inline constexpr int kOggTrailerCannotOpen = 11;  // trailer: the file cannot be opened for writing
-inline constexpr int kOggTrailerWriteFailed = 15;  // trailer: a write failed
-inline constexpr int kOggCannotRead = 21;          // the file or its Vorbis headers cannot be read
-inline constexpr int kOggTempCannotCreate = 23;    // the new file beside it cannot be created
-inline constexpr int kOggTempWriteFailed = 24;     // writing or flushing the new file failed
+enum OggWriteResult : int {
+  kOggWritten = 0,
+  kOggTrailerCannotOpen = 11,   // trailer: the file cannot be opened for writing
+  kOggTrailerWriteFailed = 15,  // trailer: a write failed
+  kOggCannotRead = 21,          // the file or its Vorbis headers cannot be read
+  kOggTempCannotCreate = 23,    // the new file beside it cannot be created
+  kOggTempWriteFailed = 24,     // writing or flushing the new file failed
+};
 
 // The pseudo-frame around a high-bit block, the OGG counterpart of the MP3
 // lyrics frame with no zero byte in it:
@@ -48,10 +50,10 @@ std::vector<uint8_t> MakeOggTrailer(std::span<const uint8_t> frame);
 // instead.
 int WriteBlockOgg(const std::string& path, std::span<const uint8_t> block, bool trailer,
                   const std::string& copy_path, WriteReport* report = nullptr);
-// Encodes the records in the high-bit form for the current model and embeds
-// them, the trailer form for block version 0.9.
+// Encodes the records in the high-bit form for the current model and the
+// song's bit rate and embeds them, the trailer form for block version 0.9.
 int WriteLyricsOgg(const std::string& path, std::vector<LineRecord>& records, int32_t record_bytes, int count,
-                   const std::string& copy_path, WriteReport* report = nullptr);
+                   int bit_rate_kbps, const std::string& copy_path, WriteReport* report = nullptr);
 
 // The pseudo-frame stored in the file: the "ZEF" comment's value (up to its
 // first zero byte) or, without one, the trailer's.

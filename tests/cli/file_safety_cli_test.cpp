@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/fixtures.h"
 #include "support/id3_builder.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -17,7 +18,6 @@ namespace zef {
 namespace {
 
 using test::Bytes;
-const std::string kData = ZEF_TEST_DATA;
 
 test::CommandResult Zef(const std::string& args) { return test::RunZef(args, true); }
 
@@ -25,7 +25,7 @@ std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Real MPEG audio behind an ID3v2 tag of `frames`.
 std::string Mp3With(const Bytes& frames) {
-  std::ifstream in(kData + "/mp3/mpeg1-cbr-stereo.mp3", std::ios::binary);
+  std::ifstream in(test::Fixture("mp3/mpeg1-cbr-stereo.mp3"), std::ios::binary);
   Bytes file = test::Id3Tag(frames, 100);
   file.insert(file.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return std::string(file.begin(), file.end());
@@ -87,7 +87,7 @@ TEST(FileSafetyCli, ExportNeverWritesOverTheMusicFile) {
 TEST(FileSafetyCli, OldTagsAreUpgradedAndTheUserIsTold) {
   test::TempDir dir;
   const std::string song = dir.Path("song.mp3");
-  std::filesystem::copy_file(kData + "/mp3/id3v22.mp3", song);
+  std::filesystem::copy_file(test::Fixture("mp3/id3v22.mp3"), song);
   test::CommandResult r =
       Zef("mark-text " + Quoted(song) + " " + Quoted(dir.Write("l.txt", "[00:00:50]ours\r\n")));
   ASSERT_EQ(r.status, 0) << r.out;

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zef marking files from zef-lyricsd on a loopback port, end to end.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "service/lyrics_library.h"
+#include "support/fixtures.h"
 #include "support/lyrics_daemon.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -21,7 +21,6 @@ namespace zef {
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kData = ZEF_TEST_DATA;
 
 using ZefRun = test::CommandResult;
 
@@ -48,9 +47,7 @@ class MarkingCli : public ::testing::Test {
     fs::create_directory(dir.Path("music"));
   }
   std::string Put(const std::string& fixture, const std::string& name) {
-    std::string to = dir.Path("music/" + name);
-    fs::copy_file(kData + "/" + fixture, to);
-    return to;
+    return test::CopyFixture(dir, fixture, "music/" + name);
   }
   nlohmann::json Show(const std::string& path) {
     return nlohmann::json::parse(Zef("show --json '" + path + "'", false).out);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/fixtures.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -76,7 +77,7 @@ namespace {
 TEST(ZefCli, MarkTextShowAndDeleteAnMp3File) {
   zef::test::TempDir dir;
   std::string song = dir.Path("song.mp3");
-  std::filesystem::copy_file(std::string(ZEF_TEST_DATA) + "/mp3/mpeg1-cbr-stereo.mp3", song);
+  std::filesystem::copy_file(zef::test::Fixture("mp3/mpeg1-cbr-stereo.mp3"), song);
   std::string lyrics = dir.Write("lyrics.txt", "[00:01:50]first line\r\n[00:02:00]second line\r\n");
   Result r = Zef("--model MODEL2 mark-text " + song + " " + lyrics);
   ASSERT_EQ(r.status, 0) << r.out;

@@ -97,6 +97,10 @@ TEST(LyricsLayout, WithTableTurnsZeroWidthCharactersIntoBlanks) {
   EXPECT_EQ(LayOutLyric("a~b", Model(false, true), AnsiCodePage()), "a b");
   EXPECT_EQ(LayOutLyric("a\r\nb", Model(false, true), AnsiCodePage()), "a" + std::string(15, ' ') + "b");
   EXPECT_EQ(LayOutLyric(kGa + "\r\nb", Model(false, true), AnsiCodePage()), kGa + std::string(14, ' ') + "b");
+  // Only a break right after a row its characters filled is skipped.
+  EXPECT_EQ(LayOutLyric("a\r\n\r\nb", Model(false, true), AnsiCodePage()), "a" + std::string(31, ' ') + "b");
+  EXPECT_EQ(LayOutLyric(std::string(16, 'a') + "\r\n\r\nb", Model(false, true), AnsiCodePage()),
+            std::string(16, 'a') + std::string(16, ' ') + "b");
 }
 
 // Whatever the model, the parser starts a display row where each mark stood.
@@ -110,13 +114,36 @@ TEST_P(BreaksBecomeRows, ForEveryModelKind) {
     std::vector<std::string> rows;
   } cases[] = {
       {"a" + kMark + "b", {"a", "b"}},
-      {"a" + kMark + kMark + "b", {"a", "b"}},
+      // Without a table a second break is dropped, and the fixed-row parser
+      // skips the blanks that would fill an empty row.
+      {"a" + kMark + kMark + "b", table && !fixed ? std::vector<std::string>{"a", "", "b"}
+                                                  : std::vector<std::string>{"a", "b"}},
+      {std::string(16, 'a') + kMark + kMark + "b", table && !fixed
+                                                      ? std::vector<std::string>{std::string(16, 'a'), "", "b"}
+                                                      : std::vector<std::string>{std::string(16, 'a'), "b"}},
       {std::string(16, 'a') + kMark + "b", {std::string(16, 'a'), "b"}},
       // A double-byte character that does not fit the first row moves on,
       // and the next row is filled from it.
       {Repeat(kGa, 7) + "a" + kGa + kMark + "b", {Repeat(kGa, 7) + "a", kGa, "b"}},
       {std::string(15, 'a') + kGa + kMark + "b", {std::string(15, 'a'), kGa, "b"}},
       {"one" + kMark + kGa + " two" + kMark + "three", {"one", kGa + " two", "three"}},
+  };
+  for (const Case& c : cases) {
+    const std::string text = ExportText({{"00:01:00", c.lyric, true}}, model);
+    EXPECT_EQ(DisplayRows(model, text), c.rows) << text;
+  }
+}
+
+TEST(BreaksBecomeRows, FixedRowsOfMoreBytesThanSlots) {
+  // 160 / 8 = 20 bytes a row, at most 16 characters.
+  const CurrentModel model = Model(true, false, 160);
+  struct Case {
+    std::string lyric;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {Repeat(kGa, 12) + kMark + "b", {Repeat(kGa, 10), Repeat(kGa, 2), "b"}},
+      {std::string(17, 'a') + kMark + "b", {std::string(16, 'a'), "a", "b"}},
+      {"a" + kMark + "b", {"a", "b"}},
   };
   for (const Case& c : cases) {
     const std::string text = ExportText({{"00:01:00", c.lyric, true}}, model);

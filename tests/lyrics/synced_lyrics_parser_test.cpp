@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 
 namespace zef {
 namespace {
@@ -244,6 +243,35 @@ TEST(Parser, FixedRowsWithoutATable) {
   EXPECT_EQ(p.records[1][9], 'z');
 }
 
+TEST(Parser, FixedRowsWithoutATableCountTheRecordsSlotsInCharacters) {
+  // 160 / 8 = 20 bytes a row, and at most the 16 characters of a record.
+  CurrentModel m = Model(true, nullptr, 160);
+  m.one_byte_dot = 8;
+  auto hangul = [](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += kGa;
+    return s;
+  };
+  struct Case {
+    std::string line;
+    std::vector<size_t> row_chars;
+  } cases[] = {
+      {hangul(9), {9}},        // 18 bytes: one record
+      {hangul(14), {10, 4}},   // 28 bytes: rows of 20 bytes
+      {Letters(20), {16, 4}},  // 20 bytes fit the display, not the slots
+  };
+  for (const Case& c : cases) {
+    ParsedLyrics p = Parse(m, "[00:01:00]" + c.line);
+    ASSERT_EQ(p.records.size(), c.row_chars.size()) << c.line.size();
+    for (size_t k = 0; k < c.row_chars.size(); ++k) {
+      const LineRecord& r = p.records[k];
+      size_t chars = 0;
+      while (chars < 16 && !(r[6 + 3 * chars] == ' ' && r[7 + 3 * chars] == 0)) ++chars;
+      EXPECT_EQ(chars, c.row_chars[k]) << c.line.size() << " row " << k;
+    }
+  }
+}
+
 TEST(Parser, EmptyLinesInTheVariableRowFormatAddFillerBytes) {
   for (auto table : {std::shared_ptr<const WidthTable>(), UniformTable(8)}) {
     ParsedLyrics p = Parse(Model(false, table), "[00:01:00]one\r\n[00:02:00]\r\n[00:03:00]two");
@@ -299,21 +327,19 @@ TEST(Parser, LimitsCutWithoutOverrunning) {
   EXPECT_EQ(p.records.size(), kMaxRecords);
 }
 
-TEST(Parser, ProcessWideEntryUsesTheCurrentModelAndDuration) {
+TEST(Parser, ProcessWideEntryUsesTheCurrentModelAndTheGivenDuration) {
   FreeCatalogue();  // the current model then has the default parameters
   // (128 dots, 8/16 dots a character, variable rows, no table).
-  Published().play_time_cs = 9000;
   char display[12];
   int count = -1;
   std::vector<LineRecord> records;
-  int32_t bytes = ParseSyncedLyrics("[00:10:00]" + Letters(40), display, sizeof display, count,
-                                    records, false);
+  int32_t bytes =
+      ParseSyncedLyrics("[00:10:00]" + Letters(40), display, sizeof display, count, records, false, 9000);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(Times(ParsedLyrics{records, bytes, "", false}, false),
             (std::vector<int32_t>{1000, 1000, 6334}));
   // The display text is cut to the buffer, keeping a terminating zero.
   EXPECT_EQ(std::string(display), Letters(11));
-  Published().play_time_cs = 0;
 }
 
 }  // namespace

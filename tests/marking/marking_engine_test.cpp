@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "lyrics/synced_lyrics_parser.h"
 #include "marking/lyrics_upload.h"
 #include "marking/marking_results.h"
@@ -17,13 +16,14 @@
 #include "platform/message_sink.h"
 #include "service/lyrics_client.h"
 #include "service/running_service.h"
+#include "support/fixtures.h"
 #include "zef/block_decoder.h"
 #include "zef/file_block.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 namespace {
 
-const std::string kData = ZEF_TEST_DATA;
 const std::string kLyrics = "[00:01:00]Hello & welcome\r\n[00:02:50]second line\r\n[00:04:00]third";
 
 class MarkingEngineTest : public ::testing::Test {
@@ -41,9 +41,7 @@ class MarkingEngineTest : public ::testing::Test {
     SetMarkingOptions(2);
   }
   std::string Copy(const std::string& fixture, const std::string& name) {
-    std::string to = dir.Path(name);
-    std::filesystem::copy_file(kData + "/" + fixture, to, std::filesystem::copy_options::overwrite_existing);
-    return to;
+    return test::CopyFixture(dir, fixture, name);
   }
   // The texts and times of the block in `path`, decoded.
   std::vector<std::pair<int32_t, std::string>> Records(const std::string& path) {

@@ -10,10 +10,10 @@
 #include <iterator>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "marking/text_marking.h"
 #include "platform/message_sink.h"
 #include "support/crash_injection.h"
+#include "support/fixtures.h"
 #include "support/id3_builder.h"
 #include "support/ogg_reader.h"
 #include "support/temp_dir.h"
@@ -27,14 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-const std::string kData = ZEF_TEST_DATA;
 constexpr int kModel1 = 0;  // variable rows: an OGG file takes it as a comment
 constexpr int kModel2 = 1;  // fixed rows (0.9): an OGG file takes it as a trailer
-
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+constexpr SongFacts kSong{6000, 64};
 
 std::string Lyrics(const std::string& first_line, int lines) {
   std::string text = "[00:01:00]" + first_line + "\r\n";
@@ -60,8 +55,6 @@ class RemarkTest : public ::testing::Test {
                                       "[MODEL1]\nName=MODEL1\nHiVersion=1\nLoVersion=2\n"
                                       "[MODEL2]\nName=MODEL2\nHiVersion=0\nLoVersion=9\n")),
               2);
-    Published().play_time_cs = 6000;
-    Published().bit_rate_kbps = 64;
   }
   void TearDown() override { FreeCatalogue(); }
 
@@ -73,15 +66,15 @@ class RemarkTest : public ::testing::Test {
     fs::create_directory(dir.Path("music"));
     dir.Write("music/" + r.file_name, std::string(r.music.begin(), r.music.end()));
     SelectModel(r.old_model);
-    EXPECT_EQ(EmbedLyricsText(Path(r), Lyrics("old words", 3), "", sink), 0) << r.name;
+    EXPECT_EQ(EmbedLyricsText(Path(r), Lyrics("old words", 3), kSong, "", sink), 0) << r.name;
     SelectModel(r.new_model);
-    return ReadBytes(Path(r));
+    return test::ReadFileBytes(Path(r));
   }
   void Restore(const Remark& r, const Bytes& marked) {
     for (const auto& e : fs::directory_iterator(dir.Path("music"))) fs::remove(e.path());
     dir.Write("music/" + r.file_name, std::string(marked.begin(), marked.end()));
   }
-  bool Write(const Remark& r) { return EmbedLyricsText(Path(r), r.new_text, "", sink) == 0; }
+  bool Write(const Remark& r) { return EmbedLyricsText(Path(r), r.new_text, kSong, "", sink) == 0; }
 
   // The first line of the file's lyrics; "" when it has none. An OGG file
   // never holds a comment and a trailer at once.
@@ -105,9 +98,9 @@ class RemarkTest : public ::testing::Test {
   static std::vector<Remark> Cases() {
     Bytes big_mp3 = test::Id3Tag(test::Id3Frame("TIT2", test::TextFrameData("Song")), 0);
     test::Append(big_mp3, test::FakeAudio(3 << 20));
-    const Bytes mp3 = ReadBytes(kData + "/mp3/id3v2.mp3");
-    const Bytes ogg = ReadBytes(kData + "/ogg/plain.ogg");
-    const Bytes wma = ReadBytes(kData + "/wma/tagged.wma");
+    const Bytes mp3 = test::ReadFileBytes(test::Fixture("mp3/id3v2.mp3"));
+    const Bytes ogg = test::ReadFileBytes(test::Fixture("ogg/plain.ogg"));
+    const Bytes wma = test::ReadFileBytes(test::Fixture("wma/tagged.wma"));
     const std::string short_text = Lyrics("new words", 3);
     const std::string long_text = Lyrics("new words", 150);  // the tag must grow
     return {{"MP3 in place", "song.mp3", mp3, kModel1, kModel1, short_text},

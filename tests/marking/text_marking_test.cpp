@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "lyrics/model_catalogue.h"
-#include "lyrics/published_values.h"
 #include "marking/marking_results.h"
 #include "platform/message_sink.h"
 #include "platform/music_file_io.h"
 #include "platform/music_file_lock.h"
 #include "platform/temporary_files.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 #include "support/test_blocks.h"
 #include "zef/file_block.h"
@@ -26,7 +26,6 @@ namespace zef {
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kData = ZEF_TEST_DATA;
 const std::string kLyrics = "[00:01:00]first line\r\n[00:02:00]second line\r\n";
 
 class TextMarkingTest : public ::testing::Test {
@@ -39,9 +38,7 @@ class TextMarkingTest : public ::testing::Test {
   }
   void TearDown() override { FreeCatalogue(); }
   std::string Copy(const std::string& fixture, const std::string& name) {
-    const std::string to = dir.Path(name);
-    fs::copy_file(kData + "/" + fixture, to, fs::copy_options::overwrite_existing);
-    return to;
+    return test::CopyFixture(dir, fixture, name);
   }
   // The warnings and errors shown, one text each.
   std::string Shown() const {
@@ -84,12 +81,15 @@ TEST_F(TextMarkingTest, TheFilesClassIsCheckedBeforeAnyWrite) {
   sink.messages.clear();
   EXPECT_FALSE(MarkFromText(dir.Path("empty.mp3"), kLyrics, "", sink));
   EXPECT_EQ(Shown(), dir.Path("empty.mp3") + ": Unplayable File!\n");
-  // Music of each type is marked.
+  // Music of each type is marked (an ASF file as a WMA file), and its block
+  // reads back.
   ASSERT_TRUE(SelectModel(0));
   for (const auto& [fixture, name] :
        {std::pair{"mp3/mpeg1-cbr-stereo.mp3", "song.mp3"}, std::pair{"mp3/truncated.mp3", "cut.mp3"},
-        std::pair{"ogg/bare.ogg", "song.ogg"}, std::pair{"wma/plain.wma", "song.wma"}}) {
-    EXPECT_EQ(MarkTextFile(Copy(fixture, name), kLyrics, "", sink), kMarked) << fixture;
+        std::pair{"ogg/bare.ogg", "song.ogg"}, std::pair{"wma/plain.wma", "song.wma"},
+        std::pair{"wma/plain.wma", "song.asf"}}) {
+    EXPECT_EQ(MarkTextFile(Copy(fixture, name), kLyrics, "", sink), kMarked) << name;
+    EXPECT_EQ(ReadFileBlock(dir.Path(name)).state, 0) << name;
   }
 }
 
@@ -113,16 +113,15 @@ TEST_F(TextMarkingTest, LyricsCutAtABoundAreMarkedWithAWarningSayingWhere) {
       {"2100 lines", many_lines, "only the first 2048 lines were kept, up to line 2048 ([34:07:00])"},
       {"75 KB of text", many_bytes, "the text was cut after 65534 bytes, in line 251 ([00:10:00])"},
   };
-  Published().play_time_cs = 300000;
   for (const Case& c : cases) {
     sink.messages.clear();
     const std::string path = Copy("mp3/mpeg1-cbr-stereo.mp3", "song.mp3");
-    ASSERT_EQ(EmbedLyricsText(path, c.text, "", sink), kMarked) << c.what;
+    ASSERT_EQ(EmbedLyricsText(path, c.text, SongFacts{300000, 0}, "", sink), kMarked) << c.what;
     EXPECT_EQ(Shown(), path + ": the lyrics were cut: " + c.warning + "; the rest is not marked\n") << c.what;
     EXPECT_EQ(sink.messages.at(0).kind, MessageKind::Warning);
   }
   sink.messages.clear();
-  ASSERT_EQ(EmbedLyricsText(Copy("mp3/mpeg1-cbr-stereo.mp3", "song.mp3"), kLyrics, "", sink), kMarked);
+  ASSERT_EQ(EmbedLyricsText(Copy("mp3/mpeg1-cbr-stereo.mp3", "song.mp3"), kLyrics, {}, "", sink), kMarked);
   EXPECT_EQ(Shown(), "");
 }
 
@@ -135,7 +134,7 @@ TEST_F(TextMarkingTest, AMarkThatWouldLeaveTwoBlocksFails) {
   const std::string mux = Copy("ogg/mux.ogg", "mux.ogg");
   ASSERT_TRUE(HasZefComment(mux));
   const std::string before = dir.Read("mux.ogg");
-  EXPECT_EQ(EmbedLyricsText(mux, kLyrics, "", sink), kOggCannotRead);
+  EXPECT_EQ(EmbedLyricsText(mux, kLyrics, {}, "", sink), kOggCannotRead);
   EXPECT_EQ(dir.Read("mux.ogg"), before);
   EXPECT_NE(Shown().find("its ZEF comment cannot be removed: The file holds several logical streams"),
             std::string::npos)
@@ -167,7 +166,7 @@ TEST_F(TextMarkingTest, ASecondWriterOfTheSameFileWaitsThenGivesUp) {
   {
     MusicFileLock other(song);
     ASSERT_TRUE(other.locked());
-    EXPECT_EQ(EmbedLyricsText(song, kLyrics, "", sink), kFileBusy);
+    EXPECT_EQ(EmbedLyricsText(song, kLyrics, {}, "", sink), kFileBusy);
     EXPECT_EQ(Shown(), song + ": another program is changing the file; try again when it has finished\n");
     EXPECT_EQ(dir.Read("song.mp3"), before);
   }
@@ -176,7 +175,7 @@ TEST_F(TextMarkingTest, ASecondWriterOfTheSameFileWaitsThenGivesUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     other.reset();
   });
-  EXPECT_EQ(EmbedLyricsText(song, kLyrics, "", sink), kMarked);  // after waiting
+  EXPECT_EQ(EmbedLyricsText(song, kLyrics, {}, "", sink), kMarked);  // after waiting
   finish.join();
 }
 
@@ -188,7 +187,7 @@ TEST_F(TextMarkingTest, LongNamesAreMarkedAndLeftoversOfKilledWritesRemoved) {
   std::string stale = TemporaryFiles::Template(song);
   stale.replace(stale.size() - 6, 6, "Kill3d");
   dir.Write(fs::path(stale).filename().string(), std::string(12000, 'x'));
-  ASSERT_EQ(EmbedLyricsText(song, kLyrics, "", sink), kMarked) << Shown();
+  ASSERT_EQ(EmbedLyricsText(song, kLyrics, {}, "", sink), kMarked) << Shown();
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_EQ(ReadFileBlock(song).state, 0);
 }
@@ -198,7 +197,7 @@ TEST_F(TextMarkingTest, LongNamesAreMarkedAndLeftoversOfKilledWritesRemoved) {
 TEST_F(TextMarkingTest, ASplitHardLinkIsReported) {
   const std::string song = Copy("mp3/mpeg1-cbr-stereo.mp3", "song.mp3");
   ASSERT_EQ(::link(song.c_str(), dir.Path("same.mp3").c_str()), 0);
-  ASSERT_EQ(EmbedLyricsText(song, kLyrics, "", sink), kMarked);  // no tag: rewritten
+  ASSERT_EQ(EmbedLyricsText(song, kLyrics, {}, "", sink), kMarked);  // no tag: rewritten
   EXPECT_EQ(Shown(), song +
                          ": it had 2 names (hard links); it was written as a new file under this name, "
                          "and the other names keep the old content\n");

@@ -9,6 +9,7 @@
 #include "support/id3_builder.h"
 #include "support/temp_dir.h"
 #include "zef/block_encoder.h"
+#include "zef/file_info_reader.h"
 #include "zef/mp3_lyrics.h"
 
 namespace zef {

@@ -8,6 +8,7 @@
 
 #include "mpa_test_frames.h"
 #include "platform/message_sink.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace zef {
@@ -16,7 +17,7 @@ namespace {
 using test::Mpeg1Frame;
 using test::Repeat;
 
-const std::string kData = std::string(ZEF_TEST_DATA) + "/mp3/";
+const std::string kData = test::Fixture("mp3/");
 
 struct Measured {
   int play_time = 0;
@@ -30,7 +31,7 @@ Measured Measure(const std::string& path) {
   Measured m;
   RecordingMessageSink sink;
   m.play_time = Mp3PlayTime(path, m.bit_rate, 0, sink);
-  FileInfo info;
+  MediaInfo info;
   info.Clear();
   m.analysed_time = AnalyseMp3Frames(path, m.analysed_bit_rate, info, sink);
   EXPECT_EQ(info.play_time_cs, m.analysed_time) << path;
@@ -179,7 +180,7 @@ TEST_F(Mp3PlayTimeTest, MonoXingHeaderIsNotSeenByThePlayTimeButByTheWalk) {
   EXPECT_EQ(bit_rate, 128000);
   // The header's 4170 bytes in 40 frames (1.045 s) give 3991 bytes/s:
   // 4587 bytes are 1.15 s.
-  FileInfo info;
+  MediaInfo info;
   info.Clear();
   EXPECT_EQ(AnalyseMp3Frames(path, bit_rate, info, sink), 100);
   EXPECT_EQ(bit_rate, -100);
@@ -195,7 +196,7 @@ TEST_F(Mp3PlayTimeTest, XingHeaderWithoutFramesFallsBackToTheFrameBitRate) {
   EXPECT_EQ(bit_rate, -100);
   EXPECT_TRUE(sink.messages.empty());
   // The walk shows the incomplete header and measures the frames instead.
-  FileInfo info;
+  MediaInfo info;
   info.Clear();
   EXPECT_EQ(AnalyseMp3Frames(path, bit_rate, info, sink), 1000);
   EXPECT_EQ(bit_rate, 128000);
@@ -219,7 +220,7 @@ TEST_F(Mp3PlayTimeTest, WalkTellsVbrFromItsDeviationsAndChanges) {
   };
   for (const Case& c : cases) {
     int bit_rate = 0;
-    FileInfo info;
+    MediaInfo info;
     info.Clear();
     std::strcpy(info.title, "kept");
     EXPECT_EQ(AnalyseMp3Frames(Write(c.bytes), bit_rate, info, sink), c.play_time) << c.bytes.size();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "media/file_info.h"
+#include "zef/file_info.h"
 
 namespace zef {
 namespace {
@@ -20,8 +20,9 @@ TEST(MpaFrameTest, ParsesEachVersionAndLayer) {
       {0xFFFB92C4, Version::kMpeg1, 3, 128000, 44100, 418, 1152, 17},  // padded, mono
       {0xFFF39464, Version::kMpeg2, 3, 80000, 24000, 240, 576, 17},    // 72 × 80000 / 24000
       {0xFFE328C4, Version::kMpeg25, 3, 16000, 8000, 144, 576, 9},     // 72 × 16000 / 8000
-      {0xFFFD7000, Version::kMpeg1, 2, 112000, 44100, 365, 1152, 0},   // 144 × 112000 / 44100
-      {0xFFFF8200, Version::kMpeg1, 1, 256000, 44100, 280, 384, 0},    // (12 × 256000 / 44100 + 1) × 4
+      {0xFFFD7000, Version::kMpeg1, 2, 112000, 44100, 365, 1152, 32},  // 144 × 112000 / 44100
+      {0xFFFF8200, Version::kMpeg1, 1, 256000, 44100, 280, 384, 32},   // (12 × 256000 / 44100 + 1) × 4
+      {0xFFFD70C0, Version::kMpeg1, 2, 112000, 44100, 365, 1152, 17},  // Layer II, mono
   };
   for (const Case& c : cases) {
     MpaFrame f;

@@ -137,6 +137,10 @@ TEST_F(VbrFindTest, XingSitsAfterTheSideInformationAndVbriAt36) {
   EXPECT_NEAR(h->bytes_per_second, 15852 / (78 * 1152 / 44100.0), 1e-6);
   EXPECT_TRUE(MpaVbrHeader::Find(Bytes(FrameBytes(21, Xing(3, 78, 15852))), mono, "a.mp3"));
   EXPECT_FALSE(MpaVbrHeader::Find(Bytes(FrameBytes(21, Xing(3, 78, 15852))), stereo, "a.mp3"));
+  // Layer II frames have the side information size of their version and
+  // channel mode too: a stereo frame's "Info" header sits at 36.
+  EXPECT_TRUE(MpaVbrHeader::Find(Bytes(FrameBytes(36, Xing(3, 78, 15852, 57, "Info"))), Frame(0xFFFD7000),
+                                 "a.mp2"));
   h = MpaVbrHeader::Find(Bytes(FrameBytes(36, Vbri(78, 15852, 3, 1, 2))), mono, "a.mp3");
   ASSERT_TRUE(h);
   EXPECT_EQ(h->kind, MpaVbrHeader::Kind::kVbri);

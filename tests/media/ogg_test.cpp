@@ -10,11 +10,13 @@
 #include "media/ogg_comment_editor.h"
 #include "media/ogg_info.h"
 #include "platform/music_file_io.h"
+#include "support/fixtures.h"
 #include "support/ogg_reader.h"
 #include "support/temp_dir.h"
 #include "support/test_blocks.h"
 #include "zef/block_encoder.h"
 #include "zef/file_block.h"
+#include "zef/file_info_reader.h"
 #include "zef/mp3_lyrics.h"
 #include "zef/ogg_lyrics.h"
 
@@ -22,7 +24,7 @@ namespace zef {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-const std::string kData = std::string(ZEF_TEST_DATA) + "/ogg/";
+const std::string kData = test::Fixture("ogg/");
 
 class OggTest : public ::testing::Test {
  protected:
@@ -34,11 +36,7 @@ class OggTest : public ::testing::Test {
   }
   void TearDown() override { FreeCatalogue(); }
 
-  std::string Copy(const std::string& fixture) {
-    std::string to = dir.Path(fixture);
-    std::filesystem::copy_file(kData + fixture, to, std::filesystem::copy_options::overwrite_existing);
-    return to;
-  }
+  std::string Copy(const std::string& fixture) { return test::CopyFixture(dir, "ogg/" + fixture); }
   static Bytes Block(bool fixed) {
     BlockParams p;
     p.model_name = fixed ? "MODEL2" : "MODEL1";
@@ -237,7 +235,7 @@ TEST_F(OggTest, ReaderCutsTextsAndReportsStates) {
   ASSERT_TRUE(ReadOggInfo(kData + "plain.ogg", info));
   EXPECT_STREQ(info.artist, "The Artist");
   EXPECT_EQ(info.marking_state, 5);  // a ZEF comment without a block
-  EXPECT_FALSE(ReadOggInfo(std::string(ZEF_TEST_DATA) + "/mp3/id3v2.mp3", info));
+  EXPECT_FALSE(ReadOggInfo(test::Fixture("mp3/id3v2.mp3"), info));
 }
 
 TEST(OggCommentEditor, RefusesWhatIsNoVorbisStream) {
@@ -262,7 +260,7 @@ TEST(OggCommentEditor, RefusesWhatIsNoVorbisStream) {
   // A real file cut inside its headers.
   std::string bytes;
   {
-    std::ifstream in(std::string(ZEF_TEST_DATA) + "/ogg/plain.ogg", std::ios::binary);
+    std::ifstream in(test::Fixture("ogg/plain.ogg"), std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
   bytes.resize(200);

@@ -12,7 +12,9 @@
 #include "media/ogg_info.h"
 #include "platform/code_page.h"
 #include "platform/message_sink.h"
+#include "support/fixtures.h"
 #include "wma_test_support.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 namespace {
@@ -118,21 +120,21 @@ TEST_F(WmaAttributesTest, PlayTimeAndBitRateChooseTheReaderByExtension) {
     EXPECT_EQ(FileBitRate(path, sink), 32000) << path;
   }
   // OGG and MP3 files get the figures of their own readers.
-  const std::string ogg = std::string(ZEF_TEST_DATA) + "/ogg/plain.ogg";
+  const std::string ogg = test::Fixture("ogg/plain.ogg");
   FileInfo info;
   ASSERT_TRUE(ReadOggInfo(ogg, info));
   EXPECT_EQ(FilePlayTime(ogg, sink), info.play_time_cs);
   EXPECT_EQ(FileBitRate(ogg, sink), info.bit_rate);
   EXPECT_EQ(info.bit_rate, 24000);
   for (const char* name : {"mpeg1-cbr-stereo.mp3", "mpeg1-vbr-xing.mp3"}) {
-    const std::string mp3 = std::string(ZEF_TEST_DATA) + "/mp3/" + name;
+    const std::string mp3 = test::Fixture(std::string("mp3/") + name);
     int bit_rate = 0;
     const int play_time = Mp3PlayTime(mp3, bit_rate, 0, sink);
     EXPECT_GT(play_time, 0) << name;
     EXPECT_EQ(FilePlayTime(mp3, sink), play_time) << name;
     EXPECT_EQ(FileBitRate(mp3, sink), bit_rate) << name;
   }
-  EXPECT_EQ(FileBitRate(std::string(ZEF_TEST_DATA) + "/mp3/mpeg1-vbr-xing.mp3", sink), FileInfo::kBitRateVbr);
+  EXPECT_EQ(FileBitRate(test::Fixture("mp3/mpeg1-vbr-xing.mp3"), sink), FileInfo::kBitRateVbr);
 }
 
 TEST_F(WmaAttributesTest, PlayTimeOfAProtectedFileNeedsAWmDrmModel) {

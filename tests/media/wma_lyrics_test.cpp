@@ -12,6 +12,7 @@
 #include "support/test_blocks.h"
 #include "wma_test_support.h"
 #include "zef/block_encoder.h"
+#include "zef/file_info_reader.h"
 #include "zef/mp3_lyrics.h"
 
 namespace zef {
@@ -89,7 +90,7 @@ TEST_F(WmaLyricsTest, TheLyricsWriterSendsWmaAndAsfFilesToTheAttribute) {
     std::vector<LineRecord> records = {MakeVariableRecord(8, 100, u"first"),
                                        MakeVariableRecord(8, 200, u"second")};
     const int32_t bytes = static_cast<int32_t>(records[0].size() + records[1].size());
-    ASSERT_EQ(WriteLyricsMp3Wma(path, records, bytes, 2, ""), kWriteOk) << name;
+    ASSERT_EQ(WriteLyricsMp3Wma(path, records, bytes, 2, 64, ""), kWriteOk) << name;
     const Bytes file = test::ReadBytes(path);
     EXPECT_TRUE(AsfHeader::HeaderSize(file)) << name << ": no longer starts with its ASF header";
     EXPECT_EQ(test::AudioOf(file), audio) << name;

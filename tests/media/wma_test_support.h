@@ -16,6 +16,7 @@
 #include "lyrics/model_catalogue.h"
 #include "media/asf_header.h"
 #include "media/wma_value.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace zef {
@@ -33,12 +34,9 @@ namespace zef::test {
 
 using Bytes = std::vector<uint8_t>;
 
-inline std::string WmaFixture(const std::string& name) { return std::string(ZEF_TEST_DATA) + "/wma/" + name; }
+inline std::string WmaFixture(const std::string& name) { return Fixture("wma/" + name); }
 
-inline Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline Bytes ReadBytes(const std::string& path) { return ReadFileBytes(path); }
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary)
@@ -90,9 +88,7 @@ class WmaTest : public ::testing::Test {
   void TearDown() override { FreeCatalogue(); }
 
   std::string Copy(const std::string& fixture, const std::string& as = "") {
-    std::string to = dir.Path(as.empty() ? fixture : as);
-    std::filesystem::copy_file(WmaFixture(fixture), to, std::filesystem::copy_options::overwrite_existing);
-    return to;
+    return CopyFixture(dir, "wma/" + fixture, as);
   }
 
   TempDir dir;

@@ -15,6 +15,7 @@
 #include "player/fake_player_control.h"
 #include "player/player_messages.h"
 #include "player/preview.h"
+#include "support/fixtures.h"
 #include "support/temp_dir.h"
 
 namespace zef {
@@ -101,7 +102,7 @@ struct CountingChime : Chime {
   void Play() override { ++played; }
 };
 
-std::string Fixture(const std::string& name) { return std::string(ZEF_TEST_DATA) + "/" + name; }
+using test::Fixture;
 
 class MediaPanelTest : public ::testing::Test {
  protected:
@@ -122,8 +123,7 @@ class MediaPanelTest : public ::testing::Test {
   // A copy of a fixture in the temporary folder, marked for the current
   // model when `lyrics` is given.
   std::string Copy(const std::string& fixture, const std::string& name, const char* lyrics = nullptr) {
-    std::string path = dir.Path(name);
-    std::filesystem::copy_file(Fixture(fixture), path);
+    const std::string path = test::CopyFixture(dir, fixture, name);
     if (lyrics != nullptr) {
       EXPECT_TRUE(MarkFromText(path, lyrics, "", marking_sink));
     }

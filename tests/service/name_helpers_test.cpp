@@ -99,6 +99,8 @@ TEST(NameHelpers, CleanFileName) {
       {"/music/01.Song.mp3", "Song"},                        //
       {"/music/01.mp3", "01"},                               // nothing after the number
       {"/music/2a.mp3", "2a"},                               // one character after it
+      {"/music/2가.mp3", "2가"},                             // ... a double-byte one too
+      {"/music/2가나.mp3", "가나"},                          //
       {"/music/사본 - Song.mp3", "Song"},                    // the copy prefix
       {"/m/a+b;c=d@e^f~g!h.mp3", "a b c d e f_g h"},         // symbol characters
       {"/m/Song ★.mp3", "Song"},                             // a symbol-row character: two blanks

@@ -18,6 +18,7 @@
 
 #include "media/wma_editor.h"
 #include "platform/music_file_io.h"
+#include "support/fixtures.h"
 #include "support/id3_builder.h"
 #include "support/temp_dir.h"
 #include "support/test_blocks.h"
@@ -30,13 +31,6 @@ namespace {
 
 using test::Bytes;
 namespace fs = std::filesystem;
-
-const std::string kData = ZEF_TEST_DATA;
-
-Bytes ReadFixture(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 Bytes FixedHighBitBlock() {
   BlockParams p;
@@ -116,13 +110,13 @@ class CrashInjectionTest : public ::testing::Test {
             }};
   }
   static WriteCase Mp3Upgrade() {
-    return {"MP3 tag upgraded from version 2.2", "song.mp3", ReadFixture(kData + "/mp3/id3v22.mp3"),
-            [](const std::string& path) {
+    return {"MP3 tag upgraded from version 2.2", "song.mp3",
+            test::ReadFileBytes(test::Fixture("mp3/id3v22.mp3")), [](const std::string& path) {
               return WriteBlockMp3(path, test::PlainTestBlock(10), "") == kWriteOk;
             }};
   }
   static WriteCase OggComment() {
-    return {"OGG comment rewrite", "song.ogg", ReadFixture(kData + "/ogg/chained.ogg"),
+    return {"OGG comment rewrite", "song.ogg", test::ReadFileBytes(test::Fixture("ogg/chained.ogg")),
             [](const std::string& path) {
               return WriteBlockOgg(path, VariableHighBitBlock(), false, "") == kOggWritten;
             }};
@@ -130,18 +124,20 @@ class CrashInjectionTest : public ::testing::Test {
   // A comment long enough that the header takes one page more: every audio
   // page after it is renumbered.
   static WriteCase OggCommentRenumbered() {
-    return {"OGG comment rewrite, header one page longer", "song.ogg", ReadFixture(kData + "/ogg/long.ogg"),
+    return {"OGG comment rewrite, header one page longer", "song.ogg", test::ReadFileBytes(test::Fixture("ogg/long.ogg")),
             [](const std::string& path) {
               return WriteBlockOgg(path, Bytes(70000, 0x81), false, "") == kOggWritten;
             }};
   }
   static WriteCase OggTrailer() {
-    return {"OGG trailer", "song.ogg", ReadFixture(kData + "/ogg/plain.ogg"), [](const std::string& path) {
+    return {"OGG trailer", "song.ogg", test::ReadFileBytes(test::Fixture("ogg/plain.ogg")),
+            [](const std::string& path) {
               return WriteBlockOgg(path, FixedHighBitBlock(), true, "") == kOggWritten;
             }};
   }
   static WriteCase WmaAttribute() {
-    return {"WMA attribute", "song.wma", ReadFixture(kData + "/wma/tagged.wma"), [](const std::string& path) {
+    return {"WMA attribute", "song.wma", test::ReadFileBytes(test::Fixture("wma/tagged.wma")),
+            [](const std::string& path) {
               WmaEditor editor;
               return editor.Open(path) == WmaEditor::kOpenOk &&
                      editor.SetAttribute("WM/Lyrics", WmaValue::Text(u"crash test lyrics")) && editor.Flush();

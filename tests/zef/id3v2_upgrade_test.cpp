@@ -13,6 +13,7 @@
 
 #include "platform/music_file_io.h"
 #include "support/crash_injection.h"
+#include "support/fixtures.h"
 #include "support/id3_builder.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -26,7 +27,6 @@ namespace {
 using test::Append;
 using test::Bytes;
 namespace fs = std::filesystem;
-const std::string kData = ZEF_TEST_DATA;
 
 Bytes ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -73,11 +73,7 @@ print(json.dumps({"version": list(t.version), "frames": frames}))
 
 class Id3v2UpgradeTest : public ::testing::Test {
  protected:
-  std::string Copy(const std::string& fixture) {
-    const std::string to = dir.Path(fixture);
-    fs::copy_file(kData + "/mp3/" + fixture, to, fs::copy_options::overwrite_existing);
-    return to;
-  }
+  std::string Copy(const std::string& fixture) { return test::CopyFixture(dir, "mp3/" + fixture); }
   test::TempDir dir;
 };
 

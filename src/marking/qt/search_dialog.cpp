@@ -21,6 +21,7 @@
 #include "platform/qt/skin.h"
 #include "service/lyrics_client.h"
 #include "service/name_helpers.h"
+#include "zef/file_info_reader.h"
 
 namespace zef {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "marking/qt/batch_progress_dialog.h"
-#include "media/file_classification.h"
+#include "marking/search_list_filter.h"
 #include "platform/message_sink.h"
 #include "shell/command_rules.h"
 

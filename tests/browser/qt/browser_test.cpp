@@ -305,7 +305,8 @@ class BrowserTest : public QObject {
     List()->setFocus();
     List()->SelectNames({"Albums"});
     QTest::keyClick(List(), Qt::Key_Return);
-    QCOMPARE(LastMessage(), "The folder '" + music_ + "Albums/' cannot be read:\r\nNo such file or directory.");
+    QCOMPARE(LastMessage(),
+             "The folder '" + music_ + "Albums/' cannot be read:\r\nNo such file or directory.");
     QTRY_VERIFY(!Listed("Albums"));
     QCOMPARE(Browse()->WorkPath(), music_);
   }

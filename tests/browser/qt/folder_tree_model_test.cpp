@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "browser/qt/folder_tree_model.h"
+
 #include <QtTest>
 #include <filesystem>
 
-#include "browser/qt/folder_tree_model.h"
 #include "support/temp_dir.h"
 
 namespace zef {
@@ -18,7 +19,8 @@ class FolderTreeModelTest : public QObject {
 
   QStringList Children(FolderTreeModel& m, const QModelIndex& parent) {
     QStringList names;
-    for (int r = 0; r < m.rowCount(parent); ++r) names << m.data(m.index(r, 0, parent), Qt::DisplayRole).toString();
+    for (int r = 0; r < m.rowCount(parent); ++r)
+      names << m.data(m.index(r, 0, parent), Qt::DisplayRole).toString();
     return names;
   }
 
@@ -35,7 +37,8 @@ class FolderTreeModelTest : public QObject {
   }
 
   void foldersAreReadWhenOpenedSortedAndWithoutHiddenOnes() {
-    for (const char* d : {"drive/music/b", "drive/music/A", "drive/music/RECYCLED", "drive/music/.git", "drive/empty"})
+    for (const char* d :
+         {"drive/music/b", "drive/music/A", "drive/music/RECYCLED", "drive/music/.git", "drive/empty"})
       fs::create_directories(dir_.Path(d));
     FolderTreeModel m;
     m.Rebuild(table_, {});
@@ -68,7 +71,8 @@ class FolderTreeModelTest : public QObject {
   }
 
   void refreshRemoveAndRenameKeepTheOrder() {
-    for (const char* d : {"drive/r/alpha/x", "drive/r/gamma", "drive/r/only/child"}) fs::create_directories(dir_.Path(d));
+    for (const char* d : {"drive/r/alpha/x", "drive/r/gamma", "drive/r/only/child"})
+      fs::create_directories(dir_.Path(d));
     FolderTreeModel m;
     m.Rebuild(table_, {});
     QModelIndex r = m.FindPath(dir_.Path("drive/r/"));

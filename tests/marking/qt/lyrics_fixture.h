@@ -84,7 +84,7 @@ class LyricsFixture {
   // Marks `path` with kLyrics without the service; true on success.
   static bool MarkWithTestLyrics(const std::string& path) {
     RecordingMessageSink sink;
-    return EmbedLyricsText(path, kLyrics, "", sink) == 0;
+    return EmbedLyricsText(path, kLyrics, {}, "", sink) == 0;
   }
 
   static std::vector<std::pair<int32_t, std::string>> ServiceRecords() {

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "player/mpv/mpv_chime.h"
+#include "support/fixtures.h"
 
 namespace zef {
 namespace {
 
-std::string Fixture(const char* name) { return std::string(ZEF_TEST_DATA) + "/" + name; }
+using test::Fixture;
 
 // Takes the control's events on this thread, as the media panel does, and
 // keeps them with the time they arrived.

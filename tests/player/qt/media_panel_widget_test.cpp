@@ -12,11 +12,12 @@
 #include "player/chime.h"
 #include "player/mpv/mpv_player_control.h"
 #include "player/player_messages.h"
+#include "support/fixtures.h"
 
 namespace zef {
 namespace {
 
-std::string Fixture(const char* name) { return std::string(ZEF_TEST_DATA) + "/" + name; }
+using test::Fixture;
 
 // The main window around the panel: it keeps the private messages it gets.
 class MainWindowStandIn : public QWidget {
