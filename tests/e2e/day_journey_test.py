@@ -33,14 +33,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+from desktop import check, failures, summary, wait_until  # noqa: E402
 import editor_journey_test as editing  # noqa: E402
 import probe as probing  # noqa: E402
-
-# One list of results for this run and the editor steps it borrows.
-check = editing.check
-failures = editing.failures
-passes = editing.passes
-wait_until = editing.wait_until
 
 # The songs of the music folder, in the order the list sorts them by name.
 MARKED_BY_BATCH = [("mp3/id3v2.mp3", "John Newton - Amazing Grace.mp3"),
@@ -380,8 +375,7 @@ def main(bin_dir, source_dir, shots):
                 manager.cleanup()
     finally:
         shutil.rmtree(home, ignore_errors=True)
-    print(f"{len(passes)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -23,6 +23,35 @@ import sys
 import tempfile
 import time
 
+
+# What a journey checked: each check prints its line and is kept in one of
+# these, for the summary and the exit status.
+failures = []
+passes = []
+
+
+def check(condition, what):
+    """Prints and keeps one check; returns `condition`."""
+    print(("ok   " if condition else "FAIL ") + what)
+    (passes if condition else failures).append(what)
+    return condition
+
+
+def summary():
+    """Prints the counts; the exit status of the journey."""
+    print(f"{len(passes)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+def wait_until(condition, timeout=10):
+    """Polls `condition` until it holds (True) or `timeout` seconds pass."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
 CLOSE_BUTTON = (-18, 13)  # from the window's top-right corner: the centre of button 3012
 
 

@@ -25,28 +25,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+from desktop import check, failures, summary, wait_until  # noqa: E402
 import probe as probing  # noqa: E402
 
-failures = []
-passes = []
 TAP_DELAY_MS = 150
 LINES = ["first line", "second line", "third line"]
 PRESS_AT = [1.0, 2.5, 4.0]  # seconds after playback starts
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what)
-    (passes if condition else failures).append(what)
-    return condition
-
-
-def wait_until(condition, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 class Journey:
@@ -198,8 +182,7 @@ def main(bin_dir, source_dir, shots):
             if failures:
                 print(manager.output(), file=sys.stderr)
             manager.cleanup()
-    print(f"{len(passes)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -21,19 +21,12 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+from desktop import check, failures, summary  # noqa: E402
 
-failures = []
-passes = []
 
 PROGRAM_FILES = ["zef-manager", "zef", "zef-lyricsd", "ZEFUpdater.exe", "PlayerInfos.ini", "model1.uni",
                  "model2.uni", "ding.wav", "ZEFVersion.dll", "ZODAZeriza_KOREAN.dll"]
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what)
-    (passes if condition else failures).append(what)
-    return condition
 
 
 def png_size(path):
@@ -103,8 +96,7 @@ def main(build_dir, shots):
                 manager.cleanup()
     finally:
         shutil.rmtree(prefix, ignore_errors=True)
-    print(f"{len(passes)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

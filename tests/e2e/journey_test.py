@@ -15,15 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-
-failures = []
-passes = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what)
-    (passes if condition else failures).append(what)
-
+from desktop import check, failures, summary  # noqa: E402
 
 def main(bin_dir, shots):
     with desktop.Display() as display:
@@ -85,8 +77,7 @@ def main(bin_dir, shots):
             if failures:
                 print(manager.output(), file=sys.stderr)
             manager.cleanup()
-    print(f"{len(passes)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

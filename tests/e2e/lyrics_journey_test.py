@@ -22,27 +22,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+from desktop import check, failures, summary, wait_until  # noqa: E402
 
-failures = []
-passes = []
 # Demo songs of the built-in library, as the files' names give them.
 SONGS = [("mp3/id3v2.mp3", "John Newton - Amazing Grace.mp3"),
          ("wma/plain.wma", "Percy Montrose - Oh My Darling, Clementine.wma"),
          ("ogg/bare.ogg", "Robert Burns - Auld Lang Syne.ogg")]
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what)
-    (passes if condition else failures).append(what)
-
-
-def wait_until(condition, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if condition():
-            return True
-        time.sleep(0.1)
-    return False
 
 
 def marking_state(bin_dir, path):
@@ -136,8 +121,7 @@ def main(bin_dir, source_dir, shots):
             if failures:
                 print(manager.output(), file=sys.stderr)
             manager.cleanup()
-    print(f"{len(passes)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

@@ -19,24 +19,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+from desktop import check, failures, summary  # noqa: E402
 import probe as probing  # noqa: E402
-
-failures = []
-passes = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what)
-    (passes if condition else failures).append(what)
-
-
-def wait_until(condition, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if condition():
-            return True
-        time.sleep(0.1)
-    return False
 
 
 def zef(bin_dir, *args):
@@ -123,8 +107,7 @@ def main(bin_dir, source_dir, shots):
                 print(manager.output(), file=sys.stderr)
             manager.cleanup()
     shutil.rmtree(home, ignore_errors=True)
-    print(f"{len(passes)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":
