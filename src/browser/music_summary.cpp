@@ -16,14 +16,6 @@
 namespace zef {
 namespace {
 
-// Drops every message: the summary of a file is read for display only.
-class SilentSink : public MessageSink {
- public:
-  MessageAnswer Show(std::string_view, MessageKind kind) override {
-    return kind == MessageKind::Question ? MessageAnswer::No : MessageAnswer::Ok;
-  }
-};
-
 std::string Utf8(const char* ansi, size_t capacity) {
   return AnsiCodePage().ToUtf8(std::string_view(ansi, strnlen(ansi, capacity)));
 }
@@ -45,7 +37,7 @@ SummaryRead ReadMusicSummary(const std::string& path, MusicSummary& out) {
   ::close(fd);
   if (!regular) return SummaryRead::kVanished;
 
-  SilentSink sink;
+  SilentMessageSink sink;
   FileInfo info;
   ReadFileInfo(path, info, sink);
   out.play_time_cs = info.play_time_cs;

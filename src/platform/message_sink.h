@@ -32,6 +32,15 @@ class StderrMessageSink : public MessageSink {
   MessageAnswer answer_;
 };
 
+// Drops every message, for reads made only to show something; answers
+// every question with No.
+class SilentMessageSink : public MessageSink {
+ public:
+  MessageAnswer Show(std::string_view, MessageKind kind) override {
+    return kind == MessageKind::Question ? MessageAnswer::No : MessageAnswer::Ok;
+  }
+};
+
 // Keeps every message; answers questions from a queue (No when it is empty).
 class RecordingMessageSink : public MessageSink {
  public:

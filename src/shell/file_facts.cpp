@@ -13,24 +13,13 @@
 
 namespace zef {
 
-namespace {
-
-class SilentSink : public MessageSink {
- public:
-  MessageAnswer Show(std::string_view, MessageKind kind) override {
-    return kind == MessageKind::Question ? MessageAnswer::No : MessageAnswer::Ok;
-  }
-};
-
-}  // namespace
-
 FileFacts ReadFileFacts(const std::string& path) {
   FileFacts facts;
   if (path.empty() || path.back() == '/' || CheckMarkable(path) != kMarkable) {
     facts.music_file = false;
     return facts;
   }
-  SilentSink sink;
+  SilentMessageSink sink;
   FileInfo info;
   ReadFileInfo(path, info, sink);
   facts.vbr = info.bit_rate == FileInfo::kBitRateVbr;

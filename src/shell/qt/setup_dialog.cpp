@@ -13,21 +13,12 @@
 #include <QVBoxLayout>
 
 #include "marking/marking_engine.h"
+#include "platform/qt/dialog_section.h"
 #include "platform/qt/skin.h"
 #include "service/embedded_service.h"
 #include "shell/shell_settings.h"
 
 namespace zef {
-
-namespace {
-
-QGroupBox* Section(const QString& title, QWidget* parent) {
-  auto* box = new QGroupBox(title, parent);
-  box->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
-  return box;
-}
-
-}  // namespace
 
 SetupDialog::SetupDialog(SettingsStore& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
   setWindowTitle(Tr("orlo ZEF Setup"));
@@ -35,7 +26,7 @@ SetupDialog::SetupDialog(SettingsStore& settings, QWidget* parent) : QDialog(par
   layout->setContentsMargins(18, 16, 18, 14);
   layout->setSpacing(12);
 
-  QGroupBox* id3 = Section(Tr("ID3v1 tag"), this);
+  QGroupBox* id3 = DialogSection(Tr("ID3v1 tag"), this);
   auto* id3_layout = new QVBoxLayout(id3);
   policy_ = new QButtonGroup(this);
   const char* policies[] = {"ID3v1 tag modifies.", "ID3v1 tag doesn't modify.",
@@ -48,7 +39,7 @@ SetupDialog::SetupDialog(SettingsStore& settings, QWidget* parent) : QDialog(par
   policy_->button(CheckedId3v1Mode(settings_.ReadInt(setting::kId3v1Tag, 2)))->setChecked(true);
   layout->addWidget(id3);
 
-  QGroupBox* lyrics = Section(Tr("Lyrics"), this);
+  QGroupBox* lyrics = DialogSection(Tr("Lyrics"), this);
   auto* lyrics_layout = new QVBoxLayout(lyrics);
   lyrics_layout->addWidget(new QLabel(Tr("When marking, "), lyrics));
   const int maker = settings_.ReadInt(setting::kSyncZefMaker, 1);
@@ -63,7 +54,7 @@ SetupDialog::SetupDialog(SettingsStore& settings, QWidget* parent) : QDialog(par
   lyrics_layout->addWidget(replace);
   layout->addWidget(lyrics);
 
-  QGroupBox* service = Section(Tr("Lyrics service"), this);
+  QGroupBox* service = DialogSection(Tr("Lyrics service"), this);
   auto* service_layout = new QVBoxLayout(service);
   built_in_ = new QRadioButton(Tr("The built-in lyrics library on this computer"), service);
   outside_ = new QRadioButton(Tr("A lyrics service on the network:"), service);
