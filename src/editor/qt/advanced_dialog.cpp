@@ -11,17 +11,12 @@
 #include <QVBoxLayout>
 
 #include "editor/qt/dialog_banner.h"
+#include "platform/qt/dialog_section.h"
 #include "platform/qt/skin.h"
 
 namespace zef {
 
 namespace {
-
-QGroupBox* Section(const QString& title, QWidget* parent) {
-  auto* box = new QGroupBox(title, parent);
-  box->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
-  return box;
-}
 
 // A key shown as a key cap: read only, not in the tab order.
 QLineEdit* KeyCap(const QString& key, int id, QWidget* parent) {
@@ -68,7 +63,7 @@ AdvancedDialog::AdvancedDialog(const SyncEditorSettings& values, QWidget* parent
   body->setSpacing(12);
   layout->addLayout(body, 1);
 
-  QGroupBox* keys = Section(Tr("Short Key"), this);
+  QGroupBox* keys = DialogSection(Tr("Short Key"), this);
   auto* key_grid = new QGridLayout(keys);
   key_grid->setHorizontalSpacing(10);
   key_grid->setVerticalSpacing(6);
@@ -90,8 +85,12 @@ AdvancedDialog::AdvancedDialog(const SyncEditorSettings& values, QWidget* parent
       Note(Tr("Ctrl + Left and Ctrl + Right jump back and forward by the play offset."), keys), 3, 0, 1, 4);
   body->addWidget(keys);
 
-  QGroupBox* timing = Section(Tr("Timing"), this);
-  auto* form = new QFormLayout(timing);
+  QGroupBox* timing = DialogSection(Tr("Timing"), this);
+  // The note goes under the form, not in a row of it: a form row gives a
+  // wrapped label the height of one line before the dialog has its width.
+  auto* timing_body = new QVBoxLayout(timing);
+  auto* form = new QFormLayout;
+  timing_body->addLayout(form);
   form->setLabelAlignment(Qt::AlignLeft);
   time_step_ = Number(1, SyncEditorSettings::kMaxTimeStep, values.time_step, QString(), timing);
   time_step_->setObjectName(QStringLiteral("timeStep"));
@@ -103,12 +102,12 @@ AdvancedDialog::AdvancedDialog(const SyncEditorSettings& values, QWidget* parent
   form->addRow(Tr("SyncTime Offset (1/100 sec) : "), time_step_);
   form->addRow(Tr("PlayOffset ( Ctrl + Left,Right ) :"), play_offset_);
   form->addRow(Tr("Tap delay :"), tap_delay_);
-  form->addRow(Note(Tr("Set Time writes the playing position less the tap delay: how late your key press "
+  timing_body->addWidget(Note(Tr("Set Time writes the playing position less the tap delay: how late your key press "
                        "comes after you hear a line start. 0 writes the position itself."),
-                    timing));
+                             timing));
   body->addWidget(timing);
 
-  QGroupBox* enter = Section(Tr("Enter Key"), this);
+  QGroupBox* enter = DialogSection(Tr("Enter Key"), this);
   auto* enter_grid = new QGridLayout(enter);
   enter_grid->setHorizontalSpacing(14);
   const char* enter_keys[][2] = {{"Enter", "Escape the EditMode"},
